@@ -1,0 +1,7 @@
+#include "dialogue/driver.hpp"
+
+namespace fpsum::dialogue {
+
+void run_dialogue() {}
+
+}  // namespace fpsum::dialogue

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace fpsum::dialogue {
+
+// The interactive run from the banner to the final key press.
+void run_dialogue();
+
+}  // namespace fpsum::dialogue

@@ -1,0 +1,1 @@
+#include "textio/output_unit.hpp"

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <termios.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fpsum::e2e {
+
+using namespace std::chrono_literals;
+
+// A fresh, empty working directory, removed with its contents at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string read_file(std::string_view name) const;  // "" when missing
+  void write_file(std::string_view name, std::string_view bytes) const;
+ private:
+  std::filesystem::path path_;
+};
+
+// The real fpsum under a pseudo-terminal that is its controlling terminal,
+// standard input and standard output; standard error goes to a pipe read
+// apart. Every wait is bounded: a timeout fails the test instead of hanging.
+class PtySession {
+ public:
+  explicit PtySession(const std::filesystem::path& cwd, std::vector<std::string> args = {});
+  ~PtySession();  // kills the child if it is still running
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  void type_line(std::string_view line);  // the line and Enter (CR, as a keyboard sends)
+  void send(std::string_view bytes);      // raw bytes: keys, Ctrl-C ("\x03"), escape sequences
+  // Waits until the screen (all bytes the child wrote to the terminal) holds
+  // `text` after position `from`; false on timeout.
+  bool wait_for(std::string_view text, std::chrono::milliseconds timeout = 5s);
+  // Waits until the terminal is in non-canonical mode (read-key is waiting).
+  bool wait_for_raw_mode(std::chrono::milliseconds timeout = 5s);
+  void hang_up();           // closes the master side: the child sees SIGHUP
+  void signal(int signo);   // sends a signal to the child
+  // Waits for the child to end; returns its exit status, or -1 on timeout
+  // (or -(128 + signal) when a signal killed it).
+  int wait_exit(std::chrono::milliseconds timeout = 10s);
+
+  const std::string& screen();        // all terminal output so far
+  std::string stderr_text();          // all standard error so far
+  termios terminal_mode() const;      // the terminal's mode now
+  pid_t pid() const { return pid_; }
+
+ private:
+  void pump(std::chrono::milliseconds timeout);
+  pid_t pid_ = -1;
+  int master_ = -1;
+  int stderr_fd_ = -1;
+  std::string screen_;
+  std::string stderr_;
+  int status_ = -1;
+  bool exited_ = false;
+};
+
+// Outcome of a run with redirected standard streams.
+struct RunResult {
+  int exit_status = -1;   // -1 on timeout; -(128 + signal) when killed
+  std::string stdout_bytes;
+  std::string stderr_text;
+};
+
+// Runs fpsum with `stdin_bytes` as standard input (a pipe, or a regular file
+// when `stdin_is_file`), standard output to a pipe (or a file) and no
+// controlling terminal; bounded by `timeout`.
+RunResult run_redirected(const std::filesystem::path& cwd, std::string_view stdin_bytes,
+                         bool stdin_is_file = false, bool stdout_is_file = false,
+                         std::chrono::milliseconds timeout = 10s);
+
+}  // namespace fpsum::e2e
