@@ -52,6 +52,7 @@ class BigUint {
       carry = static_cast<u64>(product >> 64);
     }
     push_carry(carry);
+    trim();  // a zero factor leaves zero limbs behind
   }
   constexpr void multiply_small(u64 factor) { multiply_add(factor, 0); }
   constexpr void add_small(u64 addend) { multiply_add(1, addend); }

@@ -42,8 +42,11 @@ class Format {
     parser.expect('(');
     if (parser.peek() != ')') {
       while (true) {
-        format.append(parser.descriptor());
+        const Descriptor descriptor = parser.descriptor();
+        format.append(descriptor);
         if (parser.peek() == ')') break;
+        // A scale factor may stand directly before its field, as in 1PG15.7.
+        if (descriptor.kind == DescriptorKind::ScaleFactor && parser.peek() != ',') continue;
         parser.expect(',');
       }
     }
