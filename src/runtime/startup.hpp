@@ -2,12 +2,18 @@
 
 namespace fpsum::runtime {
 
-// Run-time initialisation, once per process before the dialogue: console
-// event handling and the start-up floating-point setting.
+// Run-time initialisation, once per process before the dialogue and before
+// any other thread exists: console events go to a thread of their own,
+// SIGPIPE is ignored (a closed output pipe then fails the write, which is
+// reported), processor exceptions and uncaught exceptions get their
+// diagnostics, and the traceback is prepared. The floating-point setting is
+// the caller's. A run-time service that cannot be set up for lack of memory
+// ends the run with message 41.
 void initialise();
 
 // Run-time finish after the dialogue returns: closes every unit and returns
-// the exit status (0, or 28 when a unit could not be closed).
+// the exit status (0; a unit that cannot be closed ends the process with 28).
+// A console event arriving from here on is ignored: the run has ended.
 int finish();
 
 }  // namespace fpsum::runtime
