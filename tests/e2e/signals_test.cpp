@@ -87,7 +87,7 @@ TEST(ConsoleEvents, InTheFinalWait) {
     PtySession session(dir.path());
     if (!reach_number_prompt(session)) GTEST_SKIP() << "the program does not ask for x yet";
     session.type_line("1");
-    ASSERT_TRUE(session.wait_for("Introdu a: "));
+    ASSERT_TRUE(session.wait_for("Introdu a (0. => a = ulp(x)): "));
     session.type_line("0");
     ASSERT_TRUE(session.wait_for("Alt x (Y,y/char): "));
     ASSERT_TRUE(session.wait_for_raw_mode());
@@ -113,6 +113,7 @@ TEST(ProcessorExceptions, DeliberateFaults) {
       {"illegal", 168, "forrtl: severe (168): Program Exception - illegal instruction"},
       {"trap", 159, "forrtl: severe (159): Program Exception - breakpoint"},
       {"memory", 41, "forrtl: severe (41): insufficient virtual memory"},
+      {"throw", 172, "forrtl: severe (172): Program Exception - exception code = 0x6 (6)"},
   };
   TempDir dir;
   for (const FaultCase& c : kFaults) {

@@ -5,12 +5,11 @@
 //   illegal   an undefined instruction                  (168)
 //   trap      a breakpoint instruction                  (159)
 //   memory    an allocation that cannot be satisfied    (41)
-//   wait      prints "ready" and waits for a console event
-#include <unistd.h>
-
+//   throw     an exception nothing catches: abort       (172)
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 #include "runtime/startup.hpp"
 
@@ -40,9 +39,6 @@ int main(int argc, char** argv) {
   if (std::strcmp(fault, "illegal") == 0) __builtin_trap();
   if (std::strcmp(fault, "trap") == 0) __asm__ volatile("int3");
   if (std::strcmp(fault, "memory") == 0) exhaust_memory();
-  if (std::strcmp(fault, "wait") == 0) {
-    ::write(STDOUT_FILENO, "ready\n", 6);
-    for (;;) ::pause();
-  }
+  if (std::strcmp(fault, "throw") == 0) throw std::runtime_error("deliberate");
   return fpsum::runtime::finish();
 }
