@@ -14,6 +14,11 @@
 #include "runtime/uncaught_exception.hpp"
 
 namespace fpsum::runtime {
+namespace {
+
+constexpr int kConsoleInputUnit = -4;
+
+}  // namespace
 
 void initialise() {
   static std::atomic<bool> done{false};
@@ -30,6 +35,10 @@ void initialise() {
 }
 
 int finish() {
+  // A console event that came in while the dialogue was ending still ends
+  // the run as an event: a closed terminal may well have ended the final
+  // wait for a key before its hang-up signal arrived.
+  defer_to_console_event(kConsoleInputUnit, 0);
   begin_termination();
   return run_exit_processing(0);
 }

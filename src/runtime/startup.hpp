@@ -13,7 +13,8 @@ void initialise();
 
 // Run-time finish after the dialogue returns: closes every unit and returns
 // the exit status (0; a unit that cannot be closed ends the process with 28).
-// A console event arriving from here on is ignored: the run has ended.
+// A console event that has arrived (or, on a terminal that hung up, is on
+// its way) ends the run instead; one arriving after that is ignored.
 int finish();
 
 }  // namespace fpsum::runtime
