@@ -2,60 +2,56 @@
 
 #include <unistd.h>
 
-#include <algorithm>
+#include <array>
 #include <atomic>
-#include <mutex>
-#include <vector>
 
+#include "runtime/exit_hooks.hpp"
 #include "runtime/message_catalogue.hpp"
 
 namespace fpsum::runtime {
 namespace {
 
-std::mutex& registry_mutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-std::vector<ExitClosable*>& registry() {
-  static std::vector<ExitClosable*> units;
-  return units;
-}
-
+// A fixed table of slots, so that the closing needs no lock and no heap and
+// may run inside a signal handler.
+constexpr std::size_t kMaxUnits = 16;
+std::array<std::atomic<ExitClosable*>, kMaxUnits> units{};
 std::atomic<bool> closing_started{false};
 
 }  // namespace
 
 void register_for_exit(ExitClosable& unit) {
-  const std::lock_guard lock(registry_mutex());
-  registry().push_back(&unit);
+  for (auto& slot : units) {
+    ExitClosable* expected = nullptr;
+    if (slot.compare_exchange_strong(expected, &unit)) return;
+  }
+  issue_diagnostic(msg::kNoVirtualMemory);
 }
 
 void unregister_for_exit(ExitClosable& unit) {
-  const std::lock_guard lock(registry_mutex());
-  auto& units = registry();
-  units.erase(std::remove(units.begin(), units.end(), &unit), units.end());
+  for (auto& slot : units) {
+    ExitClosable* expected = &unit;
+    if (slot.compare_exchange_strong(expected, nullptr)) return;
+  }
 }
 
 int run_exit_processing(int status) noexcept {
+  run_exit_hooks();
   // The closing runs once: an error raised while closing ends the process
   // with its own number and must not start the closing again.
   if (closing_started.exchange(true)) return status;
-  std::vector<ExitClosable*> units;
-  {
-    const std::lock_guard lock(registry_mutex());
-    units.swap(registry());
-  }
-  bool close_failed = false;
-  for (ExitClosable* unit : units) {
+  ExitClosable* failed_unit = nullptr;
+  int failure = 0;
+  for (auto& slot : units) {
+    ExitClosable* unit = slot.exchange(nullptr);
+    if (unit == nullptr) continue;
     const int error = unit->close_for_exit();
-    if (error != 0 && !close_failed) {
-      close_failed = true;
-      const UnitName name = unit->unit_name();
-      report_io_failure(msg::kCloseError, name, error);
+    if (error != 0 && failed_unit == nullptr) {
+      failed_unit = unit;
+      failure = error;
     }
   }
-  return close_failed ? msg::kCloseError : status;
+  if (failed_unit != nullptr) report_io_failure(msg::kCloseError, failed_unit->unit_name(), failure);
+  return status;
 }
 
 void exit_process(int status) noexcept {

@@ -57,6 +57,18 @@ inline constexpr int kSyntaxError = 59;
 inline constexpr int kConversionError = 64;
 inline constexpr int kRecordOverflow = 66;
 inline constexpr int kNoBufferMemory = 98;
+inline constexpr int kAccessViolation = 157;
+inline constexpr int kMisalignment = 158;
+inline constexpr int kBreakpoint = 159;
+inline constexpr int kSingleStep = 160;
+inline constexpr int kArrayBoundsExceeded = 161;
+inline constexpr int kIntegerDivideByZero = 164;
+inline constexpr int kIntegerOverflow = 165;
+inline constexpr int kPrivilegedInstruction = 166;
+inline constexpr int kInPageError = 167;
+inline constexpr int kIllegalInstruction = 168;
+inline constexpr int kStackOverflow = 170;
+inline constexpr int kOtherException = 172;
 inline constexpr int kConsoleEvent = 200;
 }  // namespace msg
 

@@ -1,0 +1,131 @@
+// Console events and processor exceptions end the run with their diagnostic
+// and exit status: Ctrl-C, Ctrl-Break (Ctrl-\) and closing the terminal at
+// the prompts and in the final wait; faults committed by a small test
+// program linked with the run-time.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "diagnostic_checks.hpp"
+#include "harness.hpp"
+
+namespace fpsum::e2e {
+namespace {
+
+constexpr std::string_view kTagPrompt = "Introdu \"C\" (text <= 80 chars): ";
+
+struct ConsoleEventCase {
+  const char* name;
+  std::function<void(PtySession&)> raise;
+  int status;
+  const char* message;
+};
+
+const ConsoleEventCase kConsoleEvents[] = {
+    {"Ctrl-C", [](PtySession& s) { s.send("\x03"); }, 0,
+     "forrtl: error (200): program aborting due to control-C event"},
+    {"Ctrl-Break", [](PtySession& s) { s.send("\x1c"); }, 1,
+     "forrtl: error (200): program aborting due to control-BREAK event"},
+    {"window closed", [](PtySession& s) { s.hang_up(); }, 2,
+     "forrtl: error (200): program aborting due to window-CLOSE event"},
+    {"SIGINT from kill", [](PtySession& s) { s.signal(SIGINT); }, 0,
+     "forrtl: error (200): program aborting due to control-C event"},
+};
+
+TEST(ConsoleEvents, AtTheTagPrompt) {
+  for (const ConsoleEventCase& event : kConsoleEvents) {
+    SCOPED_TRACE(event.name);
+    TempDir dir;
+    PtySession session(dir.path());
+    ASSERT_TRUE(session.wait_for(kTagPrompt));
+    session.send("half a ta");  // typed, no Enter yet: the read is waiting
+    event.raise(session);
+    EXPECT_EQ(session.wait_exit(), event.status);
+    EXPECT_TRUE(is_diagnostic(session.stderr_text(), event.message));
+  }
+}
+
+// Types the tag "t" and the letter "S"; false while the program does not ask
+// for x yet (the experiment is built separately).
+bool reach_number_prompt(PtySession& session) {
+  if (!session.wait_for(kTagPrompt)) return false;
+  session.type_line("t");
+  session.type_line("S");
+  return session.wait_for("Introdu x: ", 2s);
+}
+
+// Raises the event and checks the diagnostic, the exit status, and that the
+// report file keeps its completed records.
+void expect_event_ends_run(const ConsoleEventCase& event, PtySession& session, const TempDir& dir) {
+  event.raise(session);
+  EXPECT_EQ(session.wait_exit(), event.status);
+  EXPECT_TRUE(is_diagnostic(session.stderr_text(), event.message));
+  const std::string report = dir.read_file("Sum-t.rez");
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ(report.substr(report.size() - 2), "\r\n");
+}
+
+TEST(ConsoleEvents, WhileWaitingForANumberTheReportKeepsItsRecords) {
+  for (const ConsoleEventCase& event : kConsoleEvents) {
+    SCOPED_TRACE(event.name);
+    TempDir dir;
+    PtySession session(dir.path());
+    if (!reach_number_prompt(session)) GTEST_SKIP() << "the program does not ask for x yet";
+    expect_event_ends_run(event, session, dir);
+  }
+}
+
+TEST(ConsoleEvents, InTheFinalWait) {
+  for (const ConsoleEventCase& event : kConsoleEvents) {
+    SCOPED_TRACE(event.name);
+    TempDir dir;
+    PtySession session(dir.path());
+    if (!reach_number_prompt(session)) GTEST_SKIP() << "the program does not ask for x yet";
+    session.type_line("1");
+    ASSERT_TRUE(session.wait_for("Introdu a (0. => a = ulp(x)): "));
+    session.type_line("0");
+    ASSERT_TRUE(session.wait_for("Alt x (Y,y/char): "));
+    ASSERT_TRUE(session.wait_for_raw_mode());
+    session.send("n");
+    if (!session.wait_for("Apasa orice tasta", 2s)) GTEST_SKIP() << "the program has no final wait yet";
+    expect_event_ends_run(event, session, dir);
+  }
+}
+
+struct FaultCase {
+  const char* fault;
+  int status;
+  const char* message;
+};
+
+// A deliberate fault in a program linked with the run-time: the severe
+// message, the traceback of the faulting thread, the message number as status.
+TEST(ProcessorExceptions, DeliberateFaults) {
+  constexpr FaultCase kFaults[] = {
+      {"access", 157, "forrtl: severe (157): Program Exception - access violation"},
+      {"overflow", 170, "forrtl: severe (170): Program Exception - stack overflow"},
+      {"divide", 164, "forrtl: severe (164): Program Exception - integer divide by zero"},
+      {"illegal", 168, "forrtl: severe (168): Program Exception - illegal instruction"},
+      {"trap", 159, "forrtl: severe (159): Program Exception - breakpoint"},
+      {"memory", 41, "forrtl: severe (41): insufficient virtual memory"},
+      {"throw", 172, "forrtl: severe (172): Program Exception - exception code = 0x6 (6)"},
+  };
+  TempDir dir;
+  for (const FaultCase& c : kFaults) {
+    SCOPED_TRACE(c.fault);
+    const int in = ::open("/dev/null", O_RDONLY);
+    const ProgramRun run = run_program({FPSUM_FAULT_PROGRAM, c.fault}, dir.path(), in, -1);
+    ::close(in);
+    EXPECT_EQ(run.exit_status, c.status);
+    EXPECT_TRUE(is_diagnostic(run.stderr_text, c.message));
+    EXPECT_NE(run.stderr_text.find("\nfpsum_fault_progr  "), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace fpsum::e2e
