@@ -119,7 +119,7 @@ Wide plus(const Wide& x, u128 addend) {
 }
 
 // floor(x / 2^shift) when it fits in 128 bits.
-bool bits_above(const Wide& x, int shift, u128& result) {
+inline bool bits_above(const Wide& x, int shift, u128& result) {
   const int index = shift / 64;
   const int offset = shift % 64;
   auto limb = [&x](int i) { return i < 5 ? x[i] : u64{0}; };
@@ -183,14 +183,32 @@ constexpr auto kDigitPairs = [] {
   return pairs;
 }();
 
+void write_pair(unsigned value, char* out) {
+  out[0] = kDigitPairs[2 * value];
+  out[1] = kDigitPairs[2 * value + 1];
+}
+
+// Exactly 8 digits of value < 10^8, as four independent pairs.
+void write_eight(std::uint32_t value, char* out) {
+  const std::uint32_t high = value / 10000;
+  const std::uint32_t low = value % 10000;
+  write_pair(high / 100, out);
+  write_pair(high % 100, out + 2);
+  write_pair(low / 100, out + 4);
+  write_pair(low % 100, out + 6);
+}
+
 // Writes the low `count` decimal digits of value, leading zeros included.
+// Blocks of eight digits keep the divisions short and independent.
 void write_u64(u64 value, int count, char* out) {
+  for (; count > 8; count -= 8) {
+    write_eight(static_cast<std::uint32_t>(value % 100000000), out + count - 8);
+    value /= 100000000;
+  }
   char* cursor = out + count;
-  for (; count >= 2; count -= 2) {
-    const auto pair = static_cast<std::size_t>(value % 100) * 2;
-    value /= 100;
-    *--cursor = kDigitPairs[pair + 1];
-    *--cursor = kDigitPairs[pair];
+  for (; count >= 2; count -= 2, value /= 100) {
+    cursor -= 2;
+    write_pair(static_cast<unsigned>(value % 100), cursor);
   }
   if (count == 1) *--cursor = static_cast<char>('0' + value % 10);
 }

@@ -25,8 +25,9 @@ constexpr int kFixedBlanksWithoutExponentWidth = 4;
 class FieldText {
  public:
   void put(char c) { text_[length_++] = c; }
+  // A plain loop: the texts are short, shorter than a library call costs.
   void put(const char* chars, int count) {
-    std::memcpy(&text_[length_], chars, static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) text_[length_ + i] = chars[i];
     length_ += count;
   }
   void put(std::string_view chars) { put(chars.data(), static_cast<int>(chars.size())); }
