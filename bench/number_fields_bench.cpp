@@ -54,32 +54,24 @@ struct ValueSets {
   std::vector<RealValue> near_one, range, extreme;
 };
 
-ValueSets single_sets() {
-  ValueSets sets{values(23, 126, 127, make_single), values(23, 0, 254, make_single),
-                 values(23, 0, 3, make_single)};
-  const auto top = values(23, 250, 254, make_single);
-  for (std::size_t i = 0; i < kValues; i += 2) sets.extreme[i] = top[i];
-  return sets;
-}
-ValueSets double_sets() {
-  ValueSets sets{values(52, 1022, 1023, make_double), values(52, 0, 2046, make_double),
-                 values(52, 0, 3, make_double)};
-  const auto top = values(52, 2040, 2046, make_double);
-  for (std::size_t i = 0; i < kValues; i += 2) sets.extreme[i] = top[i];
-  return sets;
-}
-ValueSets quad_sets() {
-  ValueSets sets{values(112, 16382, 16383, make_quad), values(112, 0, 32766, make_quad),
-                 values(112, 0, 3, make_quad)};
-  const auto top = values(112, 32760, 32766, make_quad);
+// Near 1: exponents of [0.5, 2); range: every finite exponent; extreme:
+// half the values among the smallest subnormals and normals, half in the
+// top binades.
+template <typename Make>
+ValueSets sets_of(int fraction_bits, unsigned largest_biased, Make make) {
+  const unsigned bias = largest_biased / 2;
+  ValueSets sets{values(fraction_bits, bias - 1, bias, make),
+                 values(fraction_bits, 0, largest_biased, make),
+                 values(fraction_bits, 0, 3, make)};
+  const auto top = values(fraction_bits, largest_biased - 6, largest_biased, make);
   for (std::size_t i = 0; i < kValues; i += 2) sets.extreme[i] = top[i];
   return sets;
 }
 
 const ValueSets& sets_for(int format) {
-  static const ValueSets single = single_sets();
-  static const ValueSets binary64 = double_sets();
-  static const ValueSets quad = quad_sets();
+  static const ValueSets single = sets_of(23, 254, make_single);
+  static const ValueSets binary64 = sets_of(52, 2046, make_double);
+  static const ValueSets quad = sets_of(112, 32766, make_quad);
   return format == 0 ? single : format == 1 ? binary64 : quad;
 }
 

@@ -158,7 +158,9 @@ TEST(Rounding, NearestWithTiesToEven) {
     truncated.digits.count = static_cast<int>(std::char_traits<char>::length(c.digits));
     std::copy(c.digits, c.digits + truncated.digits.count, truncated.digits.digit.begin());
     truncated.rest = c.rest;
-    const DecimalDigits rounded = round_to_digits(truncated, c.count);
+    const int exponent = rounded_exponent(truncated, c.count);
+    const DecimalDigits rounded = round_digits(truncated, c.count);
+    EXPECT_EQ(rounded.exponent, exponent) << c.digits;
     EXPECT_EQ(std::string(rounded.digit.data(), static_cast<std::size_t>(rounded.count)), c.expected)
         << c.digits;
     EXPECT_EQ(rounded.exponent, c.exponent) << c.digits;

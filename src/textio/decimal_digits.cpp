@@ -27,25 +27,41 @@ Rest dropped_rest(const TruncatedDecimal& truncated, int first_dropped) {
 
 }  // namespace
 
-DecimalDigits round_to_digits(const TruncatedDecimal& truncated, int count) {
-  DecimalDigits rounded;
-  rounded.count = count;
-  rounded.exponent = truncated.digits.exponent;
-  for (int i = 0; i < count; ++i) rounded.digit[i] = truncated.digits.digit[i];
+namespace {
+
+bool rounds_up(const TruncatedDecimal& truncated, int count) {
   const Rest rest =
       count == truncated.digits.count ? truncated.rest : dropped_rest(truncated, count);
-  const bool last_odd = ((rounded.digit[count - 1] - '0') & 1) != 0;
-  if (rest == Rest::AboveHalf || (rest == Rest::Half && last_odd)) {
-    int i = count - 1;
-    for (; i >= 0 && rounded.digit[i] == '9'; --i) rounded.digit[i] = '0';
-    if (i >= 0) {
-      ++rounded.digit[i];
-    } else {  // 9...9 became 10...0: one more decimal place
-      rounded.digit[0] = '1';
-      ++rounded.exponent;
-    }
+  const bool last_odd = ((truncated.digits.digit[count - 1] - '0') & 1) != 0;
+  return rest == Rest::AboveHalf || (rest == Rest::Half && last_odd);
+}
+
+}  // namespace
+
+int rounded_exponent(const TruncatedDecimal& truncated, int count) {
+  const DecimalDigits& digits = truncated.digits;
+  if (!rounds_up(truncated, count)) return digits.exponent;
+  for (int i = 0; i < count; ++i) {
+    if (digits.digit[i] != '9') return digits.exponent;
   }
-  return rounded;
+  return digits.exponent + 1;
+}
+
+const DecimalDigits& round_digits(TruncatedDecimal& truncated, int count) {
+  const bool up = rounds_up(truncated, count);
+  DecimalDigits& digits = truncated.digits;
+  digits.count = count;
+  truncated.rest = Rest::Zero;
+  if (!up) return digits;
+  int i = count - 1;
+  for (; i >= 0 && digits.digit[i] == '9'; --i) digits.digit[i] = '0';
+  if (i >= 0) {
+    ++digits.digit[i];
+  } else {  // 9...9 became 10...0: one more decimal place
+    digits.digit[0] = '1';
+    ++digits.exponent;
+  }
+  return digits;
 }
 
 }  // namespace fpsum::textio

@@ -21,9 +21,13 @@ enum class Rest : unsigned char {
   AboveHalf,  // more than one half (and less than one)
 };
 
+// Spare bytes behind the digits, so that they can be copied in whole
+// 16-byte blocks.
+inline constexpr int kDigitSlack = 16;
+
 // D0.D1...D(count-1) * 10^exponent with D0 != 0; digits are ASCII.
 struct DecimalDigits {
-  std::array<char, kMaxSignificantDigits> digit;
+  std::array<char, kMaxSignificantDigits + kDigitSlack> digit;
   int count = 0;
   int exponent = 0;
 };
@@ -48,9 +52,14 @@ TruncatedDecimal exact_truncated_decimal(const BinaryParts& value, int count);
 // bound cannot decide the digits or the rest.
 bool fast_truncated_decimal(const BinaryParts& value, int count, TruncatedDecimal& out);
 
-// Rounds to `count` <= truncated.digits.count significant digits, to nearest
-// with ties to even; a carry out of the first digit raises the exponent.
-DecimalDigits round_to_digits(const TruncatedDecimal& truncated, int count);
+// The one rounding routine: rounds `truncated` in place to `count` <=
+// truncated.digits.count significant digits, to nearest with ties to even; a
+// carry out of the first digit raises the exponent. Returns the digits.
+const DecimalDigits& round_digits(TruncatedDecimal& truncated, int count);
+
+// The decimal exponent that round_digits(truncated, count) would give,
+// without changing the digits.
+int rounded_exponent(const TruncatedDecimal& truncated, int count);
 
 // floor(power * log10(2)) for |power| <= 20000.
 constexpr int floor_log10_pow2(int power) {

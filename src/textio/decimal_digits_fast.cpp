@@ -90,23 +90,34 @@ HalfMultiple doubled_scaled(u128 m, int e, int s, u128& doubled) {
 
 using Wide = std::array<u64, 5>;  // 320 bits, least significant limb first
 
-Wide multiply(u128 m, const u64 (&power)[3]) {
+// m * power; the first row is written out because binary32 and binary64
+// significands never need the second.
+inline Wide multiply(u128 m, const u64 (&power)[3]) {
+  const auto low = static_cast<u64>(m);
+  const u128 p0 = static_cast<u128>(low) * power[0];
+  const u128 p1 = static_cast<u128>(low) * power[1];
+  const u128 p2 = static_cast<u128>(low) * power[2];
   Wide product{};
-  const u64 factors[2] = {static_cast<u64>(m), static_cast<u64>(m >> 64)};
-  for (int row = 0; row < 2; ++row) {
-    if (factors[row] == 0) continue;
+  product[0] = static_cast<u64>(p0);
+  u128 sum = (p0 >> 64) + static_cast<u64>(p1);
+  product[1] = static_cast<u64>(sum);
+  sum = (sum >> 64) + (p1 >> 64) + static_cast<u64>(p2);
+  product[2] = static_cast<u64>(sum);
+  product[3] = static_cast<u64>((sum >> 64) + (p2 >> 64));
+  const auto high = static_cast<u64>(m >> 64);
+  if (high != 0) {
     u64 carry = 0;
     for (int i = 0; i < 3; ++i) {
-      const u128 sum = static_cast<u128>(factors[row]) * power[i] + product[row + i] + carry;
-      product[row + i] = static_cast<u64>(sum);
-      carry = static_cast<u64>(sum >> 64);
+      const u128 row = static_cast<u128>(high) * power[i] + product[1 + i] + carry;
+      product[1 + i] = static_cast<u64>(row);
+      carry = static_cast<u64>(row >> 64);
     }
-    product[row + 3] = carry;
+    product[4] = carry;
   }
   return product;
 }
 
-Wide plus(const Wide& x, u128 addend) {
+inline Wide plus(const Wide& x, u128 addend) {
   Wide sum = x;
   u64 carry = 0;
   for (int i = 0; i < 5; ++i) {

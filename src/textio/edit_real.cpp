@@ -30,6 +30,14 @@ class FieldText {
     for (int i = 0; i < count; ++i) text_[length_ + i] = chars[i];
     length_ += count;
   }
+  // Digits come from buffers with kDigitSlack spare bytes: copied in whole
+  // blocks, which costs less than a call or a byte loop.
+  void put_digits(const char* digits, int count) {
+    for (int i = 0; i < count; i += kDigitSlack) {
+      std::memcpy(&text_[length_ + i], digits + i, kDigitSlack);
+    }
+    length_ += count;
+  }
   void put(std::string_view chars) { put(chars.data(), static_cast<int>(chars.size())); }
   void put_zeros(int count) {
     for (int i = 0; i < count; ++i) put('0');
@@ -49,7 +57,7 @@ class FieldText {
   const char* data() const { return text_.data(); }
 
  private:
-  std::array<char, 2 * kMaxSignificantDigits + kMaxExponentDigits + 8> text_;
+  std::array<char, 2 * kMaxSignificantDigits + kMaxExponentDigits + kDigitSlack + 8> text_;
   int length_ = 0;
 };
 
@@ -101,13 +109,13 @@ bool place_scientific(bool negative, const char* digits, int exponent, const Edi
   if (negative) text.put('-');
   const int optional_zero = text.length();
   if (k > 0) {
-    text.put(digits, k);
+    text.put_digits(digits, k);
     text.put('.');
-    text.put(digits + k, count - k);
+    text.put_digits(digits + k, count - k);
   } else {
     text.put("0.");
     text.put_zeros(-k);
-    text.put(digits, count);
+    text.put_digits(digits, count);
   }
   if (!put_exponent(text, exponent - k + 1, spec.exponent_digits)) return fill_asterisks(spec, field);
   if (k <= 0 && text.length() > spec.width) text.erase(optional_zero);
@@ -129,10 +137,10 @@ bool place_fixed(bool negative, const char* digits, int integer_digits, const Ed
   if (integer_digits == 0) {
     text.put('0');
   } else {
-    text.put(digits, integer_digits);
+    text.put_digits(digits, integer_digits);
   }
   text.put('.');
-  text.put(digits + integer_digits, spec.digits - integer_digits);
+  text.put_digits(digits + integer_digits, spec.digits - integer_digits);
   if (integer_digits == 0 && text.length() > span) text.erase(optional_zero);
   if (text.length() > span) return fill_asterisks(spec, field);
   place_right(text, span, spec, field);
@@ -170,7 +178,7 @@ bool place_special(const BinaryParts& parts, const EditSpec& spec, char* field) 
 }
 
 bool place_zero(const EditSpec& spec, char* field) {
-  std::array<char, kMaxSignificantDigits> zeros;
+  std::array<char, kMaxSignificantDigits + kDigitSlack> zeros;
   zeros.fill('0');
   if (spec.kind == EditKind::General && spec.zero_rule == ZeroRule::Fixed && spec.digits > 0) {
     return place_fixed(false, zeros.data(), 1, spec, field);
@@ -185,14 +193,15 @@ bool place_finite(const BinaryParts& parts, const EditSpec& spec, char* field) {
   const bool general = spec.kind == EditKind::General && spec.digits > 0;
   const int scientific_count = scientific_digit_count(spec);
   const int count = general ? std::max(spec.digits, scientific_count) : scientific_count;
-  const TruncatedDecimal exact = truncated_decimal(parts, count);
+  TruncatedDecimal exact = truncated_decimal(parts, count);
   if (general) {
-    const DecimalDigits rounded = round_to_digits(exact, spec.digits);
-    if (rounded.exponent >= -1 && rounded.exponent < spec.digits) {
+    const int exponent = rounded_exponent(exact, spec.digits);
+    if (exponent >= -1 && exponent < spec.digits) {
+      const DecimalDigits& rounded = round_digits(exact, spec.digits);
       return place_fixed(parts.negative, rounded.digit.data(), rounded.exponent + 1, spec, field);
     }
   }
-  const DecimalDigits rounded = round_to_digits(exact, scientific_count);
+  const DecimalDigits& rounded = round_digits(exact, scientific_count);
   return place_scientific(parts.negative, rounded.digit.data(), rounded.exponent, spec, field);
 }
 
