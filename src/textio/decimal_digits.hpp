@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "textio/binary_parts.hpp"
+
+namespace fpsum::textio {
+
+// The most significant digits one conversion produces; wider requests are
+// refused by the fields (they show asterisks rather than invented digits).
+inline constexpr int kMaxSignificantDigits = 120;
+// Requests of at most this many digits may take the fast path.
+inline constexpr int kFastMaxDigits = 36;
+
+// What lies beyond the last digit kept, in units of that digit.
+enum class Rest : unsigned char {
+  Zero,       // nothing: the digits are the exact value
+  BelowHalf,  // more than zero and less than one half
+  Half,       // exactly one half
+  AboveHalf,  // more than one half (and less than one)
+};
+
+// Spare bytes behind the digits, so that they can be copied in whole
+// 16-byte blocks.
+inline constexpr int kDigitSlack = 16;
+
+// D0.D1...D(count-1) * 10^exponent with D0 != 0; digits are ASCII.
+struct DecimalDigits {
+  std::array<char, kMaxSignificantDigits + kDigitSlack> digit;
+  int count = 0;
+  int exponent = 0;
+};
+
+// The exact decimal value of a finite non-zero binary value, cut (not rounded)
+// after `digits.count` significant digits, and what was cut off.
+struct TruncatedDecimal {
+  DecimalDigits digits;
+  Rest rest = Rest::Zero;
+};
+
+// The converter. `value` must be Kind::Finite (its sign is ignored) and
+// 1 <= count <= kMaxSignificantDigits. Tries the fast path and falls back to
+// the exact big-integer path whenever the fast one cannot prove its digits.
+TruncatedDecimal truncated_decimal(const BinaryParts& value, int count);
+
+// The exact path alone: big-integer division, always right, slower.
+TruncatedDecimal exact_truncated_decimal(const BinaryParts& value, int count);
+
+// The fast path alone: a 192-bit approximation of the power of ten with a
+// proven error bound. Returns false, leaving `out` unspecified, when the
+// bound cannot decide the digits or the rest.
+bool fast_truncated_decimal(const BinaryParts& value, int count, TruncatedDecimal& out);
+
+// The one rounding routine: rounds `truncated` in place to `count` <=
+// truncated.digits.count significant digits, to nearest with ties to even; a
+// carry out of the first digit raises the exponent. Returns the digits.
+const DecimalDigits& round_digits(TruncatedDecimal& truncated, int count);
+
+// The decimal exponent that round_digits(truncated, count) would give,
+// without changing the digits.
+int rounded_exponent(const TruncatedDecimal& truncated, int count);
+
+// floor(power * log10(2)) for |power| <= 20000.
+constexpr int floor_log10_pow2(int power) {
+  // log10(2) * 2^63, rounded down; the error over the range stays below
+  // 2^-48, far less than the distance (over 2^-16) of power*log10(2) from
+  // the nearest integer for every non-zero power in the range.
+  constexpr std::int64_t kLog10Two = 0x268826A13EF3FDE6ll;
+  const __int128 product = static_cast<__int128>(power) * kLog10Two;
+  return static_cast<int>(product >> 63);  // arithmetic shift: floor
+}
+
+}  // namespace fpsum::textio
