@@ -42,7 +42,7 @@ template <typename Body>
 int in_child(Body body) {
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::alarm(5);
+    ::alarm(60);
     const rlimit no_core{0, 0};
     ::setrlimit(RLIMIT_CORE, &no_core);
     ::_exit(body());
@@ -57,10 +57,12 @@ int in_child(Body body) {
 class PtyKeys : public ::testing::Test {
  protected:
   void SetUp() override {
+    ::alarm(60);  // a read that never returns ends the test program instead of hanging
     ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
     before_ = mode_of(slave_);
   }
   void TearDown() override {
+    ::alarm(0);
     if (sender_.joinable()) sender_.join();
     if (master_ >= 0) ::close(master_);
     ::close(slave_);

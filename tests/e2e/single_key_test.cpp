@@ -101,29 +101,31 @@ TEST_F(KeyProbe, KeyTypedAheadEndsTheWaitAndStaysUnread) {
   EXPECT_EQ(probe.wait_exit(), 0);
 }
 
-TEST_F(KeyProbe, CtrlCDuringTheWaitEndsTheRunWithTheModeRestored) {
-  PtySession& probe = start({"pause", "wait"});
-  const termios before = probe.terminal_mode();
-  const HeldTerminal terminal(probe.pid());
-  ASSERT_TRUE(terminal.is_open());
-  probe.type_line("");
-  ASSERT_TRUE(probe.wait_for_raw_mode());
-  probe.send("\x03");
-  EXPECT_EQ(probe.wait_exit(), killed_by(SIGINT));
-  EXPECT_TRUE(same_mode(terminal.mode(), before));
-}
-
-TEST_F(KeyProbe, SignalDuringReadKeyRestoresTheModeFirst) {
-  for (const int signo : {SIGINT, SIGQUIT, SIGHUP, SIGTERM}) {
-    SCOPED_TRACE(signo);
-    PtySession& probe = start({"pause", "read"});
+TEST_F(KeyProbe, SignalWhileTheModeIsChangedEndsTheRunWithTheModeRestored) {
+  struct Case {
+    const char* operation;
+    int signo;
+    bool typed;  // Ctrl-C typed on the terminal rather than sent with kill
+  };
+  const Case cases[] = {
+      {"wait", SIGINT, true},    {"read", SIGINT, false}, {"read", SIGQUIT, false},
+      {"read", SIGHUP, false},   {"read", SIGTERM, false}, {"wait", SIGTERM, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.operation) + " " + std::to_string(c.signo));
+    // The probe waits for a line first, so the mode it found can be taken.
+    PtySession& probe = start({"pause", c.operation});
     const termios before = probe.terminal_mode();
     const HeldTerminal terminal(probe.pid());
     ASSERT_TRUE(terminal.is_open());
     probe.type_line("");
     ASSERT_TRUE(probe.wait_for_raw_mode());
-    probe.signal(signo);
-    EXPECT_EQ(probe.wait_exit(), killed_by(signo));
+    if (c.typed) {
+      probe.send("\x03");
+    } else {
+      probe.signal(c.signo);
+    }
+    EXPECT_EQ(probe.wait_exit(), killed_by(c.signo));
     EXPECT_TRUE(same_mode(terminal.mode(), before));
   }
 }
