@@ -36,14 +36,19 @@ bool drain(int fd, std::string& out) {
   return count < 0 && (errno == EAGAIN || errno == EINTR);
 }
 
-[[noreturn]] void exec_fpsum(const std::filesystem::path& cwd, const std::vector<std::string>& args) {
+[[noreturn]] void exec_program(const std::filesystem::path& program, const std::filesystem::path& cwd,
+                               const std::vector<std::string>& args) {
   if (::chdir(cwd.c_str()) != 0) ::_exit(126);
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(FPSUM_BINARY));
+  argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
-  ::execv(FPSUM_BINARY, argv.data());
+  ::execv(program.c_str(), argv.data());
   ::_exit(127);
+}
+
+[[noreturn]] void exec_fpsum(const std::filesystem::path& cwd, const std::vector<std::string>& args) {
+  exec_program(FPSUM_BINARY, cwd, args);
 }
 
 void set_nonblocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
@@ -78,7 +83,11 @@ void TempDir::write_file(std::string_view name, std::string_view bytes) const {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-PtySession::PtySession(const std::filesystem::path& cwd, std::vector<std::string> args) {
+PtySession::PtySession(const std::filesystem::path& cwd, std::vector<std::string> args)
+    : PtySession(cwd, std::move(args), FPSUM_BINARY) {}
+
+PtySession::PtySession(const std::filesystem::path& cwd, std::vector<std::string> args,
+                       const std::filesystem::path& program) {
   int stderr_pipe[2];
   if (::pipe2(stderr_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   struct winsize size {};
@@ -88,7 +97,7 @@ PtySession::PtySession(const std::filesystem::path& cwd, std::vector<std::string
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
     ::dup2(stderr_pipe[1], STDERR_FILENO);
-    exec_fpsum(cwd, args);
+    exec_program(program, cwd, args);
   }
   ::close(stderr_pipe[1]);
   stderr_fd_ = stderr_pipe[0];

@@ -32,6 +32,9 @@ class TempDir {
 class PtySession {
  public:
   explicit PtySession(const std::filesystem::path& cwd, std::vector<std::string> args = {});
+  // The same for another program than fpsum (a test driver).
+  PtySession(const std::filesystem::path& cwd, std::vector<std::string> args,
+             const std::filesystem::path& program);
   ~PtySession();  // kills the child if it is still running
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
