@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "textio/edit_real.hpp"
@@ -307,8 +309,8 @@ std::string expected_scientific(const RealValue& value, const EditSpec& spec) {
   const int magnitude = std::abs(power);
   char exponent[64];
   if (spec.exponent_digits > 0) {
-    std::snprintf(exponent, sizeof exponent, "E%c%0*d", power < 0 ? '-' : '+', spec.exponent_digits,
-                  magnitude);
+    std::snprintf(exponent, sizeof exponent, "E%c%0*d", power < 0 ? '-' : '+',
+                  std::min(spec.exponent_digits, 16), magnitude);
     if (magnitude >= std::pow(10, spec.exponent_digits)) return std::string(spec.width, '*');
   } else {
     std::snprintf(exponent, sizeof exponent, magnitude < 100 ? "E%c%02d" : "%c%d",

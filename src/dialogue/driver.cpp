@@ -2,12 +2,16 @@
 
 #include <string_view>
 
+#include "dialogue/experiment.hpp"
 #include "dialogue/precision_choice.hpp"
+#include "dialogue/report_file.hpp"
 #include "fpkernel/fp_mode.hpp"
 #include "textio/console_input.hpp"
 #include "textio/format.hpp"
 #include "textio/formatted_write.hpp"
+#include "textio/free_form_output.hpp"
 #include "textio/output_unit.hpp"
+#include "textio/single_key.hpp"
 #include "textio/text_field.hpp"
 #include "textio/text_field_read.hpp"
 
@@ -19,6 +23,7 @@ using textio::Format;
 constexpr Format kText = Format::parse("(A)");
 constexpr Format kEmptyThenText = Format::parse("(/,A)");
 constexpr Format kTextNoAdvance = Format::parse("(A,$)");
+constexpr Format kTwoEmptyThenPrompt = Format::parse("(/,/,A,$)");
 
 constexpr std::size_t kTagLength = 80;
 constexpr std::size_t kPrecisionLetterLength = 1;
@@ -41,6 +46,24 @@ Precision ask_precision(textio::OutputUnit& console, textio::LineSource& input) 
 
 }  // namespace
 
+// Asks whether to go on; only Y or y does. The key is not echoed, so what
+// follows continues on the prompt's line.
+bool another_experiment(textio::OutputUnit& console) {
+  write_formatted(console, kTwoEmptyThenPrompt, {"Alt x (Y,y/char): "});
+  const unsigned char key = textio::read_key();
+  if (key != 'Y' && key != 'y') return false;
+  textio::write_free_form(console, {});
+  return true;
+}
+
+void write_closing(textio::OutputUnit& console, const textio::TextField& report_name) {
+  textio::write_free_form(console,
+                          {" Output File: \"", report_name.without_trailing_blanks(), "\""});
+  write_formatted(console, kEmptyThenText, {"Apasa orice tasta"});
+}
+
+}  // namespace
+
 void run_dialogue() {
   // Single and double arithmetic runs with flush-to-zero and
   // denormals-are-zero from the first action on.
@@ -54,7 +77,19 @@ void run_dialogue() {
   textio::TextField tag(kTagLength);
   textio::read_text_field(input, tag);
 
-  (void)ask_precision(console, input);
+  const textio::TextField report_name = report_file_name(tag);
+  textio::OutputUnit& report = open_report(report_name);
+  write_report_header(report);
+
+  ExperimentValues values;
+  const ExperimentUnits units{console, input, report};
+  do {
+    run_experiment(ask_precision(console, input), values, units);
+  } while (another_experiment(console));
+
+  write_closing(console, report_name);
+  // The key that ends the wait stays unread.
+  textio::wait_for_key();
 }
 
 }  // namespace fpsum::dialogue

@@ -4,23 +4,14 @@
 #include "textio/single_key.hpp"
 #include "textio/terminal_mode.hpp"
 
-// The run-time's exit hooks restore the terminal on every way out (normal end,
-// severe error, console events). Until that interface is part of the build,
-// the signal handlers of TerminalModeChange are the only safety net.
-#if __has_include("runtime/exit_hooks.hpp")
 #include "runtime/exit_hooks.hpp"
-#define FPSUM_TEXTIO_HAVE_EXIT_HOOKS 1
-#endif
 
 namespace fpsum::textio {
 namespace {
 
-// The single place where the terminal restore joins the exit processing.
-void restore_terminal_at_exit() {
-#ifdef FPSUM_TEXTIO_HAVE_EXIT_HOOKS
-  runtime::add_exit_hook(&restore_terminal_mode);
-#endif
-}
+// The run-time's exit hooks restore the terminal on every way out (normal end,
+// severe error, console events).
+void restore_terminal_at_exit() { runtime::add_exit_hook(&restore_terminal_mode); }
 
 // The keyboard device: the controlling terminal, independent of standard
 // input. -1 when the process has none (started by a script or a service).

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "fpkernel/binary128.hpp"
+#include "fpkernel/precision.hpp"
+#include "textio/line_source.hpp"
+#include "textio/output_unit.hpp"
+
+namespace fpsum::dialogue {
+
+// The x and a of each precision. They keep their values from one experiment
+// of that precision to the next, which shows when a read leaves them
+// unchanged (a null value or a slash).
+struct ExperimentValues {
+  float single_x = 0.0f, single_a = 0.0f;
+  double double_x = 0.0, double_a = 0.0;
+  Binary128 quad_x{}, quad_a{};
+};
+
+// The streams one experiment talks to.
+struct ExperimentUnits {
+  textio::OutputUnit& console;
+  textio::LineSource& input;
+  textio::OutputUnit& report;
+};
+
+// Runs one experiment: reads x, shows ulp(x), reads a (0 stands for ulp(x)),
+// and appends the section with (x + a) - x and x - x + a to the report.
+void run_experiment(Precision precision, ExperimentValues& values, const ExperimentUnits& units);
+
+}  // namespace fpsum::dialogue
