@@ -1,0 +1,202 @@
+#include "textio/number_token.hpp"
+
+#include <cstdint>
+#include <limits>
+
+namespace fpsum::textio {
+namespace {
+
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool is_sign(char c) { return c == '+' || c == '-'; }
+constexpr bool is_exponent_letter(char c) {
+  switch (c) {
+    case 'E': case 'e': case 'D': case 'd': case 'Q': case 'q': return true;
+    default: return false;
+  }
+}
+constexpr bool is_word_letter(char c) { return c == 'I' || c == 'i' || c == 'N' || c == 'n'; }
+constexpr bool ends_word(char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; }
+constexpr bool ends_token(char c) { return ends_word(c) || c == ')'; }
+constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equals_ignoring_case(std::string_view text, std::string_view lower_word) {
+  if (text.size() != lower_word.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (lower(text[i]) != lower_word[i]) return false;
+  }
+  return true;
+}
+
+// A word runs to a blank, tab, comma or slash; ")" ends it too unless it
+// closes a "(" of the word, so that NaN(tag) stays one token.
+std::size_t word_length(std::string_view text) {
+  bool in_tag = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (ends_word(c)) return i;
+    if (c == '(') {
+      in_tag = true;
+    } else if (c == ')') {
+      if (!in_tag) return i;
+      in_tag = false;
+    }
+  }
+  return text.size();
+}
+
+bool is_nan_tag(std::string_view text) {
+  if (text.size() < 2 || text.front() != '(' || text.back() != ')') return false;
+  for (const char c : text.substr(1, text.size() - 2)) {
+    const char l = lower(c);
+    if (!(is_digit(c) || (l >= 'a' && l <= 'z') || c == '_')) return false;
+  }
+  return true;
+}
+
+// Collects the significant digits of a significand into a DecimalNumber.
+class DigitCollector {
+ public:
+  DigitCollector(int kept_digits, DecimalNumber& number) : kept_(kept_digits), number_(number) {}
+
+  void add(char c, bool after_point) {
+    const auto digit = static_cast<std::uint8_t>(c - '0');
+    if (number_.digit_count == 0 && digit == 0) {
+      if (after_point) --scale_;  // a leading zero only moves the point
+      return;
+    }
+    if (number_.digit_count < kept_) {
+      number_.digits[static_cast<std::size_t>(number_.digit_count++)] = digit;
+      if (after_point) --scale_;
+    } else {
+      if (!after_point) ++scale_;  // a dropped digit still counts for its place
+      if (digit != 0) number_.truncated = true;
+    }
+  }
+  std::int64_t scale() const { return scale_; }
+
+ private:
+  int kept_;
+  DecimalNumber& number_;
+  std::int64_t scale_ = 0;
+};
+
+// Exponent digits beyond this bound cannot change the outcome (certain
+// overflow or zero), so the value saturates there instead of wrapping.
+constexpr std::int64_t kExponentCap = 1'000'000'000;
+
+}  // namespace
+
+bool starts_word(std::string_view text) {
+  if (text.empty()) return false;
+  if (is_word_letter(text[0])) return true;
+  return is_sign(text[0]) && text.size() > 1 && is_word_letter(text[1]);
+}
+
+TokenExtent find_token(std::string_view text) {
+  if (starts_word(text)) return {word_length(text), false};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '*') return {i, true};
+    if (ends_token(text[i])) return {i, false};
+  }
+  return {text.size(), false};
+}
+
+// Syntax (59) is judged over the whole token before conversion (64): the
+// first kind of error wins wherever it stands.
+//
+// Form: [sign] significand [exponent], where the significand is digits with
+// at most one point, and the exponent is a letter with an optional sign and
+// digits, or a sign and digits without a letter.
+TokenStatus parse_number(std::string_view token, int kept_digits, DecimalNumber& number) {
+  enum class Part : unsigned char { Significand, LetterExponent, SignExponent };
+  number = DecimalNumber{};
+  DigitCollector collector(kept_digits, number);
+  Part part = Part::Significand;
+  bool syntax_error = false, conversion_error = false;
+  bool any_digit = false, digit_since_sign = true, previous_was_sign = false;
+  bool seen_point = false, seen_letter = false;
+  bool exponent_sign_seen = false, exponent_digit_seen = false, exponent_negative = false;
+  std::int64_t exponent = 0;
+
+  for (std::size_t i = 0; i < token.size() && !syntax_error; ++i) {
+    const char c = token[i];
+    const bool sign = is_sign(c);
+    if (is_digit(c)) {
+      any_digit = digit_since_sign = true;
+      if (part == Part::Significand) {
+        collector.add(c, seen_point);
+      } else {
+        exponent_digit_seen = true;
+        if (exponent < kExponentCap) exponent = exponent * 10 + (c - '0');
+      }
+    } else if (sign) {
+      if (previous_was_sign) syntax_error = true;
+      digit_since_sign = false;
+      if (i == 0) {
+        number.negative = c == '-';
+      } else if (part == Part::Significand) {
+        part = Part::SignExponent;
+        exponent_negative = c == '-';
+      } else if (part == Part::LetterExponent && !exponent_sign_seen && !exponent_digit_seen) {
+        exponent_sign_seen = true;
+        exponent_negative = c == '-';
+      } else {
+        conversion_error = true;  // a sign after the exponent's digits
+      }
+    } else if (c == '.') {
+      if (seen_point) syntax_error = true;
+      seen_point = true;
+      if (part != Part::Significand) conversion_error = true;
+    } else if (is_exponent_letter(c)) {
+      if (!any_digit || previous_was_sign || seen_letter) syntax_error = true;
+      seen_letter = true;
+      if (part == Part::SignExponent) conversion_error = true;  // 1+5e3
+      part = Part::LetterExponent;
+    } else {
+      syntax_error = true;
+    }
+    previous_was_sign = sign;
+  }
+  if (syntax_error || !any_digit || !digit_since_sign) return TokenStatus::SyntaxError;
+  if (conversion_error) return TokenStatus::ConversionError;
+  number.exponent = (exponent_negative ? -exponent : exponent) + collector.scale();
+  return TokenStatus::Ok;
+}
+
+TokenStatus parse_word(std::string_view token, TokenValue& value) {
+  value = TokenValue{};
+  if (!token.empty() && is_sign(token[0])) {
+    value.negative = token[0] == '-';
+    value.plus_written = token[0] == '+';
+    token.remove_prefix(1);
+  }
+  if (equals_ignoring_case(token, "inf") || equals_ignoring_case(token, "infinity")) {
+    value.kind = TokenKind::Infinity;
+    return TokenStatus::Ok;
+  }
+  if (token.size() >= 3 && equals_ignoring_case(token.substr(0, 3), "nan") &&
+      (token.size() == 3 || is_nan_tag(token.substr(3)))) {
+    value.kind = TokenKind::NaN;
+    return TokenStatus::Ok;
+  }
+  return TokenStatus::ConversionError;
+}
+
+TokenStatus parse_repeat_count(std::string_view token, std::uint32_t& count) {
+  DecimalNumber ignored;
+  const TokenStatus syntax = parse_number(token, kKeptDigitsSingleDouble, ignored);
+  if (syntax != TokenStatus::Ok) return syntax;
+  std::uint64_t value = 0;
+  for (const char c : token) {
+    if (!is_digit(c)) return TokenStatus::ConversionError;  // sign, point or letter
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+      return TokenStatus::ConversionError;
+    }
+  }
+  if (value == 0) return TokenStatus::ConversionError;  // nothing to repeat
+  count = static_cast<std::uint32_t>(value);
+  return TokenStatus::Ok;
+}
+
+}  // namespace fpsum::textio

@@ -1,0 +1,75 @@
+#include "textio/scan_real.hpp"
+
+#include <bit>
+#include <cstdint>
+
+#include "runtime/message_catalogue.hpp"
+#include "textio/decimal_to_binary.hpp"
+#include "textio/free_form_scanner.hpp"
+
+namespace fpsum::textio {
+namespace {
+
+// Per-format constants and conversions, so that one scan routine serves all three.
+template <class T>
+struct RealFormat;
+
+template <>
+struct RealFormat<float> {
+  static constexpr int kKeptDigits = kKeptDigitsSingleDouble;
+  static float infinity(bool negative) { return std::bit_cast<float>(negative ? 0xFF800000u : 0x7F800000u); }
+  static float nan(bool negative) { return std::bit_cast<float>(negative ? 0xFFC00000u : 0x7FC00000u); }
+  static bool convert(const DecimalNumber& number, float& result) { return decimal_to_binary32(number, result); }
+};
+
+template <>
+struct RealFormat<double> {
+  static constexpr int kKeptDigits = kKeptDigitsSingleDouble;
+  static double infinity(bool negative) {
+    return std::bit_cast<double>(negative ? 0xFFF0000000000000ull : 0x7FF0000000000000ull);
+  }
+  static double nan(bool negative) {
+    return std::bit_cast<double>(negative ? 0xFFF8000000000000ull : 0x7FF8000000000000ull);
+  }
+  static bool convert(const DecimalNumber& number, double& result) { return decimal_to_binary64(number, result); }
+};
+
+template <>
+struct RealFormat<Binary128> {
+  static constexpr int kKeptDigits = kKeptDigitsQuad;
+  static Binary128 infinity(bool negative) { return negative ? b128::kNegativeInfinity : b128::kPositiveInfinity; }
+  static Binary128 nan(bool negative) {
+    return Binary128::from_words(negative ? 0xFFFF8000u : 0x7FFF8000u, 0, 0, 0);
+  }
+  static bool convert(const DecimalNumber& number, Binary128& result) {
+    return decimal_to_binary128(number, result);
+  }
+};
+
+template <class T>
+ScanOutcome scan_into(LineSource& input, T& item) {
+  using Format = RealFormat<T>;
+  const ScannedItem scanned = scan_free_form_item(input, Format::kKeptDigits);
+  switch (scanned.kind) {
+    case ScannedItem::Kind::Unchanged: return {ScanStatus::Unchanged, 0, 0};
+    case ScannedItem::Kind::Failed: return {ScanStatus::Failed, scanned.message, scanned.os_error};
+    case ScannedItem::Kind::Value: break;
+  }
+  const TokenValue& value = scanned.value;
+  switch (value.kind) {
+    case TokenKind::Infinity: item = Format::infinity(value.negative); break;
+    case TokenKind::NaN: item = Format::nan(!value.plus_written); break;
+    case TokenKind::Number:
+      if (!Format::convert(value.number, item)) return {ScanStatus::Failed, runtime::msg::kConversionError, 0};
+      break;
+  }
+  return {ScanStatus::Value, 0, 0};
+}
+
+}  // namespace
+
+ScanOutcome scan_real(LineSource& input, float& item) { return scan_into(input, item); }
+ScanOutcome scan_real(LineSource& input, double& item) { return scan_into(input, item); }
+ScanOutcome scan_real(LineSource& input, Binary128& item) { return scan_into(input, item); }
+
+}  // namespace fpsum::textio
