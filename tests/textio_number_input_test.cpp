@@ -88,6 +88,7 @@ const std::vector<Case>& cases() {
       {{"16777217"}, "s", kValue, 0x4B800000},
       {{"16777217"}, "d", kValue, 0, 0x4170000010000000},
       {{"0.1"}, "s", kValue, 0x3DCCCCCD},
+      {{"1.000000059604644775390626"}, "s", kValue, 0x3F800000},  // binary64 steps, not 0x3F800001
       {{"0.1"}, "d", kValue, 0, 0x3FB999999999999A},
       {{"0.1"}, "q", kValue, 0, 0, Binary128::from_words(0x3FFB9999, 0x99999999, 0x99999999, 0x9999999A)},
       {{"1.5-3"}, "d", kValue, 0, 0x3F589374BC6A7EFA},

@@ -18,7 +18,7 @@ struct PowerOfFive {
 
 // Bound on d above, in units of the significand's last bit (checked against
 // exact big-integer powers over the whole supported range by the tests).
-inline constexpr unsigned kPowerOfFiveError = 8;
+inline constexpr unsigned kPowerOfFiveError = 5;
 
 // The decimal exponents the fast path meets: every binary64 and binary128
 // input whose value is neither certain overflow nor certain zero.
