@@ -259,7 +259,7 @@ float reference_binary32(const DecimalNumber& n) {
   for (int from = 0; from < n.digit_count; from += 9) {
     const int to = std::min(from + 9, n.digit_count);
     double group = 0;
-    for (int i = from; i < to; ++i) group = group * 10 + n.digits[static_cast<std::size_t>(i)];
+    for (int i = from; i < to; ++i) group = group * 10 + (n.digits[static_cast<std::size_t>(i)] - '0');
     v = from == 0 ? group : v * std::pow(10.0, to - from) + group;
   }
   const auto power = [](long k) { return std::strtod(("1e" + std::to_string(k)).c_str(), nullptr); };

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "textio/big_uint.hpp"
+#include "textio/decimal_digits.hpp"
 #include "textio/power_of_five.hpp"
 
 namespace fpsum::textio {
@@ -55,9 +56,7 @@ struct Candidate {
 };
 
 u64 digits_value(const DecimalNumber& number, int from, int to) {
-  u64 value = 0;
-  for (int i = from; i < to; ++i) value = value * 10 + number.digits[static_cast<std::size_t>(i)];
-  return value;
+  return textio::digits_value(number.digits.data() + from, to - from);
 }
 
 constexpr u64 kTenPow19 = 10'000'000'000'000'000'000ull;
@@ -227,9 +226,32 @@ std::optional<u128> round_decimal(const DecimalNumber& number) {
   return bits;
 }
 
+// 10^k for k <= 22: exact binary64 values (5^22 < 2^53).
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Short inputs in one binary64 operation on exact operands (W <= 2^53 and
+// 10^|q| <= 10^22), whose result IEEE arithmetic rounds correctly. Operands
+// and result are normal, so flush-to-zero cannot touch them; the rounding
+// direction is the program's fixed round-to-nearest.
+bool convert_exact_operands(const DecimalNumber& number, double& magnitude) {
+  const std::int64_t q = number.exponent;
+  if (number.truncated || number.digit_count > 16 || q < -22 || q > 22) return false;
+  const u64 w = digits_value(number, 0, number.digit_count);
+  if (w > (u64{1} << 53)) return false;
+  const auto value = static_cast<double>(w);
+  magnitude = q < 0 ? value / kExactPowersOfTen[-q] : value * kExactPowersOfTen[q];
+  return true;
+}
+
 }  // namespace
 
 bool decimal_to_binary64(const DecimalNumber& number, double& result) {
+  double magnitude;
+  if (number.digit_count != 0 && convert_exact_operands(number, magnitude)) {
+    result = number.negative ? -magnitude : magnitude;
+    return true;
+  }
   const std::optional<u128> bits = round_decimal<Binary64Format>(number);
   if (!bits) return false;
   const u64 sign = number.negative ? u64{1} << 63 : 0;

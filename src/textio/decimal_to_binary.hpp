@@ -10,8 +10,9 @@ namespace fpsum::textio {
 // A magnitude that rounds to zero gives zero of the number's sign.
 
 // Correctly rounded (to nearest, ties to even, gradual underflow); a
-// truncated number counts as lying just above its kept digits. Integer
-// arithmetic only, so the processor's floating-point mode does not matter.
+// truncated number counts as lying just above its kept digits. Flush-to-zero
+// and denormals-are-zero do not matter; binary64 short inputs use one
+// hardware operation and so assume round-to-nearest, the program's setting.
 bool decimal_to_binary64(const DecimalNumber& number, double& result);
 bool decimal_to_binary128(const DecimalNumber& number, Binary128& result);
 

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "textio/decimal_digits.hpp"
 #include "textio/decimal_to_binary.hpp"
 
 namespace fpsum::textio {
@@ -34,9 +35,7 @@ constexpr std::int64_t kZeroAtOrBelow = -46;
 constexpr std::int64_t kOverflowAtOrAbove = 39;
 
 double group_value(const DecimalNumber& number, int from, int to) {
-  u32 value = 0;
-  for (int i = from; i < to; ++i) value = value * 10 + number.digits[static_cast<std::size_t>(i)];
-  return static_cast<double>(value);
+  return static_cast<double>(digits_value(number.digits.data() + from, to - from));
 }
 
 // The kept digits as a binary64 value: first group of nine as an integer,
@@ -85,7 +84,7 @@ struct PowerTable {
   PowerTable() {
     for (int k = kLeastDirectPower; k <= kGreatestPower; ++k) {
       DecimalNumber one;
-      one.digits[0] = 1;
+      one.digits[0] = '1';
       one.digit_count = 1;
       one.exponent = k;
       decimal_to_binary64(one, values[static_cast<std::size_t>(k - kLeastDirectPower)]);

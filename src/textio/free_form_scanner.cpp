@@ -59,106 +59,114 @@ std::size_t second_part_length(std::string_view text) {
   return ends ? i : 0;
 }
 
+// One scan: the current line is [cursor_, end_). Steps return the kind of
+// outcome; a failure leaves its message (and system error) in members.
 class ItemScanner {
  public:
-  ItemScanner(LineSource& input, int kept_digits) : input_(input), kept_digits_(kept_digits) {}
+  using Kind = ScannedItem::Kind;
+
+  ItemScanner(LineSource& input, int kept_digits, TokenValue& value)
+      : input_(input), kept_digits_(kept_digits), value_(value) {}
 
   ScannedItem scan() {
-    if (!next_line() || !skip_blanks_and_line_ends()) return failure_;
-    return scan_value(false);
+    const Kind kind = next_line() && skip_blanks_and_line_ends() ? scan_value(false) : Kind::Failed;
+    return {kind, message_, os_error_};
   }
 
  private:
-  static ScannedItem unchanged() { return {ScannedItem::Kind::Unchanged, {}, 0, 0}; }
-  static ScannedItem fail(int message) { return {ScannedItem::Kind::Failed, {}, message, 0}; }
-  static ScannedItem from_status(TokenStatus status) {
-    return fail(status == TokenStatus::SyntaxError ? runtime::msg::kSyntaxError
-                                                   : runtime::msg::kConversionError);
+  Kind fail(int message) {
+    message_ = message;
+    return Kind::Failed;
+  }
+  Kind fail(TokenStatus status) {
+    return fail(status == TokenStatus::SyntaxError ? runtime::msg::kSyntaxError : runtime::msg::kConversionError);
   }
 
   bool next_line() {
     const LineResult result = input_.read_line(CarriageReturns::DropAll);
     switch (result.status) {
       case LineStatus::Ok:
-        line_ = result.text;
-        position_ = 0;
+        cursor_ = result.text.data();
+        end_ = cursor_ + result.text.size();
         return true;
-      case LineStatus::EndOfInput: failure_ = fail(runtime::msg::kEndOfFile); break;
-      case LineStatus::ReadError: failure_ = fail(runtime::msg::kReadError); break;
-      case LineStatus::NoMemory: failure_ = fail(runtime::msg::kNoBufferMemory); break;
+      case LineStatus::EndOfInput: fail(runtime::msg::kEndOfFile); break;
+      case LineStatus::ReadError: fail(runtime::msg::kReadError); break;
+      case LineStatus::NoMemory: fail(runtime::msg::kNoBufferMemory); break;
     }
-    failure_.os_error = result.os_error;
+    os_error_ = result.os_error;
     return false;
   }
 
-  // Passes over blanks, tabs, carriage returns and whole lines; false (with
-  // failure_ set) when the input ends first.
+  // Passes over blanks, tabs, carriage returns and whole lines; false (a
+  // failure) when the input ends first.
   bool skip_blanks_and_line_ends() {
     for (;;) {
-      while (position_ < line_.size() && is_blank(line_[position_])) ++position_;
-      if (position_ < line_.size()) return true;
+      while (cursor_ != end_ && is_blank(*cursor_)) ++cursor_;
+      if (cursor_ != end_) return true;
       if (!next_line()) return false;
     }
   }
 
-  std::string_view rest() const { return line_.substr(position_); }
+  std::string_view rest() const { return {cursor_, static_cast<std::size_t>(end_ - cursor_)}; }
 
   // Classifies the value by its first character (after a repeat count too).
-  ScannedItem scan_value(bool after_repeat) {
-    const char c = line_[position_];
+  Kind scan_value(bool after_repeat) {
+    const char c = *cursor_;
     switch (c) {
       case ',':
-      case '/': return unchanged();
+      case '/': return Kind::Unchanged;
       case '"':
       case '\'': return scan_quoted(c);
       case '(': return scan_pair();
       case ')': return fail(runtime::msg::kSyntaxError);
       default: break;
     }
-    const bool dotted_logical = c == '.' && position_ + 1 < line_.size() && is_logical_letter(line_[position_ + 1]);
+    const bool dotted_logical = c == '.' && cursor_ + 1 != end_ && is_logical_letter(cursor_[1]);
     if (is_logical_letter(c) || dotted_logical) return fail(runtime::msg::kConversionError);
     return scan_token(after_repeat);
   }
 
-  ScannedItem scan_token(bool after_repeat) {
+  Kind scan_token(bool after_repeat) {
     const TokenExtent extent = find_token(rest());
-    const std::string_view token = rest().substr(0, extent.length);
-    position_ += extent.length;
+    const std::string_view token(cursor_, extent.length);
+    cursor_ += extent.length;
     if (extent.repeat_count) return scan_repeat(token, after_repeat);
-    ScannedItem item{ScannedItem::Kind::Value, {}, 0, 0};
-    const TokenStatus status = starts_word(token) ? parse_word(token, item.value)
-                                                  : parse_number(token, kept_digits_, item.value.number);
-    return status == TokenStatus::Ok ? item : from_status(status);
+    TokenStatus status;
+    if (starts_word(token)) {
+      status = parse_word(token, value_);
+    } else {
+      value_.kind = TokenKind::Number;
+      status = parse_number(token, kept_digits_, value_.number);
+    }
+    return status == TokenStatus::Ok ? Kind::Value : fail(status);
   }
 
   // `count` is the token before "*". One statement uses one repetition at most.
-  ScannedItem scan_repeat(std::string_view count, bool after_repeat) {
+  Kind scan_repeat(std::string_view count, bool after_repeat) {
     if (after_repeat) return fail(runtime::msg::kSyntaxError);
     std::uint32_t repeats = 0;
     const TokenStatus status = parse_repeat_count(count, repeats);
-    if (status != TokenStatus::Ok) return from_status(status);
-    ++position_;  // the "*"
-    if (position_ == line_.size()) return unchanged();
-    const char next = line_[position_];
-    if (next == ' ' || next == '\t' || next == ',') return unchanged();
+    if (status != TokenStatus::Ok) return fail(status);
+    ++cursor_;  // the "*"
+    if (cursor_ == end_ || *cursor_ == ' ' || *cursor_ == '\t' || *cursor_ == ',') return Kind::Unchanged;
     return scan_value(true);
   }
 
   // Quoted text is never a real value; only its length decides the error.
-  ScannedItem scan_quoted(char quote) {
+  Kind scan_quoted(char quote) {
     std::size_t length = 0;
-    ++position_;
+    ++cursor_;
     for (;;) {
-      if (position_ == line_.size()) {
-        if (!next_line()) return failure_;
+      if (cursor_ == end_) {
+        if (!next_line()) return Kind::Failed;
         continue;
       }
-      if (line_[position_] == quote) {
-        const bool doubled = position_ + 1 < line_.size() && line_[position_ + 1] == quote;
+      if (*cursor_ == quote) {
+        const bool doubled = cursor_ + 1 != end_ && cursor_[1] == quote;
         if (!doubled) break;
-        ++position_;
+        ++cursor_;
       }
-      ++position_;
+      ++cursor_;
       if (++length > kMaxQuotedLength) return fail(runtime::msg::kSyntaxError);
     }
     return fail(runtime::msg::kConversionError);
@@ -166,43 +174,44 @@ class ItemScanner {
 
   // "(" first "," second ")": the first number is the value, the second
   // part is checked and dropped.
-  ScannedItem scan_pair() {
-    ++position_;
-    if (!skip_blanks_and_line_ends()) return failure_;
+  Kind scan_pair() {
+    ++cursor_;
+    if (!skip_blanks_and_line_ends()) return Kind::Failed;
     const TokenExtent extent = find_token(rest());
     if (extent.length == 0 || extent.repeat_count) return fail(runtime::msg::kSyntaxError);
-    ScannedItem first = scan_token(true);
-    if (first.kind == ScannedItem::Kind::Failed) return first;
-    if (!expect(',') || !skip_blanks_and_line_ends()) return failure_;
+    const Kind first = scan_token(true);
+    if (first == Kind::Failed) return first;
+    if (!expect(',') || !skip_blanks_and_line_ends()) return Kind::Failed;
     const std::size_t second = second_part_length(rest());
     if (second == 0) return fail(runtime::msg::kSyntaxError);
-    position_ += second;
-    if (!expect(')')) return failure_;
-    return first;
+    cursor_ += second;
+    return expect(')') ? first : Kind::Failed;
   }
 
   // Skips to the next non-blank character, which must be `wanted`, and passes it.
   bool expect(char wanted) {
     if (!skip_blanks_and_line_ends()) return false;
-    if (line_[position_] != wanted) {
-      failure_ = fail(runtime::msg::kSyntaxError);
+    if (*cursor_ != wanted) {
+      fail(runtime::msg::kSyntaxError);
       return false;
     }
-    ++position_;
+    ++cursor_;
     return true;
   }
 
   LineSource& input_;
   int kept_digits_;
-  std::string_view line_;
-  std::size_t position_ = 0;
-  ScannedItem failure_;
+  TokenValue& value_;
+  const char* cursor_ = nullptr;
+  const char* end_ = nullptr;
+  int message_ = 0;
+  int os_error_ = 0;
 };
 
 }  // namespace
 
-ScannedItem scan_free_form_item(LineSource& input, int kept_digits) {
-  return ItemScanner(input, kept_digits).scan();
+ScannedItem scan_free_form_item(LineSource& input, int kept_digits, TokenValue& value) {
+  return ItemScanner(input, kept_digits, value).scan();
 }
 
 }  // namespace fpsum::textio

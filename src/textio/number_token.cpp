@@ -1,6 +1,9 @@
 #include "textio/number_token.hpp"
 
+#include "textio/decimal_digits.hpp"
+
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace fpsum::textio {
@@ -53,23 +56,39 @@ bool is_nan_tag(std::string_view text) {
   return true;
 }
 
+// Length of the run of digits at the start of `text`.
+std::size_t digit_run(std::string_view text) {
+  std::size_t i = 0;
+  while (i + 8 <= text.size() && all_eight_digits(load_eight(text.data() + i))) i += 8;
+  while (i < text.size() && is_digit(text[i])) ++i;
+  return i;
+}
+
 // Collects the significant digits of a significand into a DecimalNumber.
 class DigitCollector {
  public:
   DigitCollector(int kept_digits, DecimalNumber& number) : kept_(kept_digits), number_(number) {}
 
-  void add(char c, bool after_point) {
-    const auto digit = static_cast<std::uint8_t>(c - '0');
-    if (number_.digit_count == 0 && digit == 0) {
-      if (after_point) --scale_;  // a leading zero only moves the point
-      return;
+  // Adds a run of digits, all before or all after the point. Short runs are
+  // the rule, hence plain loops rather than library calls.
+  void add(const char* run, std::size_t length, bool after_point) {
+    std::size_t i = 0;
+    if (number_.digit_count == 0) {
+      while (i < length && run[i] == '0') ++i;
+      if (after_point) scale_ -= static_cast<std::int64_t>(i);  // leading zeros only move the point
     }
-    if (number_.digit_count < kept_) {
-      number_.digits[static_cast<std::size_t>(number_.digit_count++)] = digit;
-      if (after_point) --scale_;
-    } else {
-      if (!after_point) ++scale_;  // a dropped digit still counts for its place
-      if (digit != 0) number_.truncated = true;
+    std::size_t taken = length - i;
+    const auto room = static_cast<std::size_t>(kept_ - number_.digit_count);
+    if (taken > room) taken = room;
+    char* out = number_.digits.data() + number_.digit_count;
+    for (std::size_t k = 0; k < taken; ++k) out[k] = run[i + k];
+    number_.digit_count += static_cast<int>(taken);
+    if (after_point) scale_ -= static_cast<std::int64_t>(taken);
+    i += taken;
+    if (i == length) return;
+    if (!after_point) scale_ += static_cast<std::int64_t>(length - i);  // place value still counts
+    for (; i < length; ++i) {
+      if (run[i] != '0') number_.truncated = true;
     }
   }
   std::int64_t scale() const { return scale_; }
@@ -84,6 +103,50 @@ class DigitCollector {
 // overflow or zero), so the value saturates there instead of wrapping.
 constexpr std::int64_t kExponentCap = 1'000'000'000;
 
+// Digits from `p` up to the first non-digit (or `end`).
+const char* skip_digits(const char* p, const char* end) {
+  while (end - p >= 8 && all_eight_digits(load_eight(p))) p += 8;
+  while (p != end && is_digit(*p)) ++p;
+  return p;
+}
+
+// The usual spelling, [sign] digits [. digits] [letter [sign] digits], in
+// one pass. Returns false for anything else, which the full grammar then
+// judges; where it returns true the full grammar gives the same number.
+bool parse_plain_number(std::string_view token, int kept_digits, DecimalNumber& number) {
+  const char* p = token.data();
+  const char* const end = p + token.size();
+  if (p != end && is_sign(*p)) number.negative = *p++ == '-';
+  DigitCollector collector(kept_digits, number);
+  const char* const integer = p;
+  p = skip_digits(p, end);
+  collector.add(integer, static_cast<std::size_t>(p - integer), false);
+  bool any_digit = p != integer;
+  if (p != end && *p == '.') {
+    const char* const fraction = ++p;
+    p = skip_digits(p, end);
+    collector.add(fraction, static_cast<std::size_t>(p - fraction), true);
+    any_digit = any_digit || p != fraction;
+  }
+  if (!any_digit) return false;
+  std::int64_t exponent = 0;
+  if (p != end) {
+    if (!is_exponent_letter(*p++)) return false;
+    bool negative = false;
+    if (p != end && is_sign(*p)) {
+      negative = *p++ == '-';
+      if (p == end) return false;
+    }
+    for (; p != end && is_digit(*p); ++p) {
+      if (exponent < kExponentCap) exponent = exponent * 10 + (*p - '0');
+    }
+    if (p != end) return false;
+    if (negative) exponent = -exponent;
+  }
+  number.exponent = exponent + collector.scale();
+  return true;
+}
+
 }  // namespace
 
 bool starts_word(std::string_view text) {
@@ -94,7 +157,7 @@ bool starts_word(std::string_view text) {
 
 TokenExtent find_token(std::string_view text) {
   if (starts_word(text)) return {word_length(text), false};
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = digit_run(text); i < text.size(); ++i) {
     if (text[i] == '*') return {i, true};
     if (ends_token(text[i])) return {i, false};
   }
@@ -109,7 +172,14 @@ TokenExtent find_token(std::string_view text) {
 // digits, or a sign and digits without a letter.
 TokenStatus parse_number(std::string_view token, int kept_digits, DecimalNumber& number) {
   enum class Part : unsigned char { Significand, LetterExponent, SignExponent };
-  number = DecimalNumber{};
+  number.digit_count = 0;
+  number.exponent = 0;
+  number.negative = false;
+  number.truncated = false;
+  if (parse_plain_number(token, kept_digits, number)) return TokenStatus::Ok;
+  number.digit_count = 0;
+  number.negative = false;
+  number.truncated = false;
   DigitCollector collector(kept_digits, number);
   Part part = Part::Significand;
   bool syntax_error = false, conversion_error = false;
@@ -124,7 +194,9 @@ TokenStatus parse_number(std::string_view token, int kept_digits, DecimalNumber&
     if (is_digit(c)) {
       any_digit = digit_since_sign = true;
       if (part == Part::Significand) {
-        collector.add(c, seen_point);
+        const std::size_t run = digit_run(token.substr(i));
+        collector.add(token.data() + i, run, seen_point);
+        i += run - 1;
       } else {
         exponent_digit_seen = true;
         if (exponent < kExponentCap) exponent = exponent * 10 + (c - '0');
@@ -164,7 +236,7 @@ TokenStatus parse_number(std::string_view token, int kept_digits, DecimalNumber&
 }
 
 TokenStatus parse_word(std::string_view token, TokenValue& value) {
-  value = TokenValue{};
+  value.negative = value.plus_written = false;
   if (!token.empty() && is_sign(token[0])) {
     value.negative = token[0] == '-';
     value.plus_written = token[0] == '+';

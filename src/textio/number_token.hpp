@@ -12,7 +12,7 @@ namespace fpsum::textio {
 // above that when `truncated` (a non-zero digit was dropped).
 struct DecimalNumber {
   static constexpr int kMaxKeptDigits = 54;
-  std::array<std::uint8_t, kMaxKeptDigits> digits{};  // 0..9; digits[0] != 0
+  std::array<char, kMaxKeptDigits> digits;  // '0'..'9'; digits[0] != '0'
   int digit_count = 0;        // 0: the value is zero (of the written sign)
   std::int64_t exponent = 0;  // power of ten of the last kept digit
   bool negative = false;

@@ -110,6 +110,27 @@ constexpr std::array<Coarse, kMaxCoarse - kMinCoarse + 1> make_coarse_table() {
   return table;
 }
 
+// Every power in [kMinDirect, kMaxDirect] (the whole binary64 range and the
+// short inputs of binary128) straight from one table, stepping by 5 from
+// 5^0; each step rounds down, at most 350 of them, as for the coarse table.
+inline constexpr int kMinDirect = -350;
+inline constexpr int kMaxDirect = 308;
+
+constexpr std::array<Coarse, kMaxDirect - kMinDirect + 1> make_direct_table() {
+  std::array<Coarse, kMaxDirect - kMinDirect + 1> table{};
+  Wide up;
+  for (int q = 0; q <= kMaxDirect; ++q) {
+    table[q - kMinDirect] = up.top();
+    up.multiply(5);
+  }
+  Wide down;
+  for (int q = -1; q >= kMinDirect; --q) {
+    down.divide(5);
+    table[q - kMinDirect] = down.top();
+  }
+  return table;
+}
+
 constexpr std::array<u128, kFineSpan> make_fine_table() {
   std::array<u128, kFineSpan> table{};
   u128 power = 1;
@@ -122,6 +143,7 @@ constexpr std::array<u128, kFineSpan> make_fine_table() {
 
 inline constexpr auto kCoarse = make_coarse_table();
 inline constexpr auto kFine = make_fine_table();
+inline constexpr auto kDirect = make_direct_table();
 
 constexpr int leading_zeros(u128 value) {
   const u64 high = static_cast<u64>(value >> 64);
@@ -146,6 +168,10 @@ constexpr WideProduct multiply_128(u128 a, u128 b) {
 // q must lie in [kMinPowerOfFive, kMaxPowerOfFive].
 constexpr PowerOfFive power_of_five(int q) {
   using namespace power_of_five_detail;
+  if (q >= kMinDirect && q <= kMaxDirect) {
+    const Coarse& direct = kDirect[q - kMinDirect];
+    return {direct.significand, direct.binary_exponent, q >= 0 && q < kFineSpan};
+  }
   const int coarse = (q >= 0 ? q : q - (kFineSpan - 1)) / kFineSpan;  // floor division
   const u128 fine = kFine[q - coarse * kFineSpan];
   const int fine_shift = leading_zeros(fine);

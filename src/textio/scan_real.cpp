@@ -49,13 +49,13 @@ struct RealFormat<Binary128> {
 template <class T>
 ScanOutcome scan_into(LineSource& input, T& item) {
   using Format = RealFormat<T>;
-  const ScannedItem scanned = scan_free_form_item(input, Format::kKeptDigits);
+  TokenValue value;
+  const ScannedItem scanned = scan_free_form_item(input, Format::kKeptDigits, value);
   switch (scanned.kind) {
     case ScannedItem::Kind::Unchanged: return {ScanStatus::Unchanged, 0, 0};
     case ScannedItem::Kind::Failed: return {ScanStatus::Failed, scanned.message, scanned.os_error};
     case ScannedItem::Kind::Value: break;
   }
-  const TokenValue& value = scanned.value;
   switch (value.kind) {
     case TokenKind::Infinity: item = Format::infinity(value.negative); break;
     case TokenKind::NaN: item = Format::nan(!value.plus_written); break;
