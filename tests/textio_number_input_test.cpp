@@ -26,8 +26,21 @@ struct Bits {
   Binary128 quad;
 };
 
+struct Outcome {
+  ScanStatus status = ScanStatus::Failed;
+  int message = 0;
+  int os_error = 0;
+};
+
+template <class T>
+Outcome scan(LineSource& source, T& item) {
+  ScanFailure failure;
+  const ScanStatus status = scan_real(source, item, failure);
+  return {status, status == ScanStatus::Failed ? failure.message : 0, failure.os_error};
+}
+
 struct Result {
-  ScanOutcome outcome;
+  Outcome outcome;
   Bits bits;
   std::size_t lines_read;
 };
@@ -37,10 +50,10 @@ Result read_as(std::vector<std::string> lines, char format) {
   float single = 42.0f;
   double dual = 42.0;
   Binary128 quad = Binary128::from_words(0x40045000, 0, 0, 0);  // 42
-  ScanOutcome outcome;
-  if (format == 's') outcome = scan_real(source, single);
-  if (format == 'd') outcome = scan_real(source, dual);
-  if (format == 'q') outcome = scan_real(source, quad);
+  Outcome outcome;
+  if (format == 's') outcome = scan(source, single);
+  if (format == 'd') outcome = scan(source, dual);
+  if (format == 'q') outcome = scan(source, quad);
   return {outcome, {std::bit_cast<std::uint32_t>(single), std::bit_cast<std::uint64_t>(dual), quad},
           source.lines_read()};
 }
@@ -261,13 +274,13 @@ TEST(NumberInputTable, EveryRowInEveryFormat) {
 TEST(NumberInput, EachStatementStartsOnAFreshLine) {
   MemoryLineSource source({"1.5 abc", "2.5 7", "", "3*", "4"});
   double value = 0;
-  ASSERT_EQ(scan_real(source, value).status, ScanStatus::Value);
+  ASSERT_EQ(scan(source, value).status, ScanStatus::Value);
   EXPECT_EQ(value, 1.5);
-  ASSERT_EQ(scan_real(source, value).status, ScanStatus::Value);
+  ASSERT_EQ(scan(source, value).status, ScanStatus::Value);
   EXPECT_EQ(value, 2.5);
-  ASSERT_EQ(scan_real(source, value).status, ScanStatus::Unchanged);  // skips "", then 3*
+  ASSERT_EQ(scan(source, value).status, ScanStatus::Unchanged);  // skips "", then 3*
   EXPECT_EQ(source.lines_read(), 4u);
-  ASSERT_EQ(scan_real(source, value).status, ScanStatus::Value);
+  ASSERT_EQ(scan(source, value).status, ScanStatus::Value);
   EXPECT_EQ(value, 4.0);
 }
 
@@ -275,13 +288,13 @@ TEST(NumberInput, LineFailuresKeepTheirNumberAndSystemError) {
   MemoryLineSource failing({""});
   failing.fail_at_end(LineStatus::ReadError, 5);
   double value = 0;
-  const ScanOutcome read_error = scan_real(failing, value);
+  const Outcome read_error = scan(failing, value);
   EXPECT_EQ(read_error.message, 39);
   EXPECT_EQ(read_error.os_error, 5);
 
   MemoryLineSource no_memory({});
   no_memory.fail_at_end(LineStatus::NoMemory, 0);
-  EXPECT_EQ(scan_real(no_memory, value).message, 98);
+  EXPECT_EQ(scan(no_memory, value).message, 98);
 }
 
 TEST(NumberInputDeathTest, FailureIsReportedForTheConsoleInput) {

@@ -63,19 +63,16 @@ std::size_t second_part_length(std::string_view text) {
 // outcome; a failure leaves its message (and system error) in members.
 class ItemScanner {
  public:
-  using Kind = ScannedItem::Kind;
+  using Kind = ScanStatus;
 
-  ItemScanner(LineSource& input, int kept_digits, TokenValue& value)
-      : input_(input), kept_digits_(kept_digits), value_(value) {}
+  ItemScanner(LineSource& input, int kept_digits, TokenValue& value, ScanFailure& failure)
+      : input_(input), kept_digits_(kept_digits), value_(value), failure_(failure) {}
 
-  ScannedItem scan() {
-    const Kind kind = next_line() && skip_blanks_and_line_ends() ? scan_value(false) : Kind::Failed;
-    return {kind, message_, os_error_};
-  }
+  ScanStatus scan() { return next_line() && skip_blanks_and_line_ends() ? scan_value(false) : Kind::Failed; }
 
  private:
   Kind fail(int message) {
-    message_ = message;
+    failure_.message = message;
     return Kind::Failed;
   }
   Kind fail(TokenStatus status) {
@@ -93,7 +90,7 @@ class ItemScanner {
       case LineStatus::ReadError: fail(runtime::msg::kReadError); break;
       case LineStatus::NoMemory: fail(runtime::msg::kNoBufferMemory); break;
     }
-    os_error_ = result.os_error;
+    failure_.os_error = result.os_error;
     return false;
   }
 
@@ -112,6 +109,7 @@ class ItemScanner {
   // Classifies the value by its first character (after a repeat count too).
   Kind scan_value(bool after_repeat) {
     const char c = *cursor_;
+    if (is_digit(c)) return scan_number(after_repeat);  // the usual case first
     switch (c) {
       case ',':
       case '/': return Kind::Unchanged;
@@ -126,7 +124,19 @@ class ItemScanner {
     return scan_token(after_repeat);
   }
 
-  Kind scan_token(bool after_repeat) {
+  Kind scan_token(bool after_repeat) { return starts_word(rest()) ? scan_general_token(after_repeat) : scan_number(after_repeat); }
+
+  // A token that is not a word: the usual spelling in one pass, else the
+  // full grammar.
+  Kind scan_number(bool after_repeat) {
+    value_.kind = TokenKind::Number;
+    const std::size_t length = parse_plain_number(rest(), kept_digits_, value_.number);
+    if (length == 0) return scan_general_token(after_repeat);
+    cursor_ += length;
+    return Kind::Value;
+  }
+
+  Kind scan_general_token(bool after_repeat) {
     const TokenExtent extent = find_token(rest());
     const std::string_view token(cursor_, extent.length);
     cursor_ += extent.length;
@@ -204,14 +214,13 @@ class ItemScanner {
   TokenValue& value_;
   const char* cursor_ = nullptr;
   const char* end_ = nullptr;
-  int message_ = 0;
-  int os_error_ = 0;
+  ScanFailure& failure_;
 };
 
 }  // namespace
 
-ScannedItem scan_free_form_item(LineSource& input, int kept_digits, TokenValue& value) {
-  return ItemScanner(input, kept_digits, value).scan();
+ScanStatus scan_free_form_item(LineSource& input, int kept_digits, TokenValue& value, ScanFailure& failure) {
+  return ItemScanner(input, kept_digits, value, failure).scan();
 }
 
 }  // namespace fpsum::textio

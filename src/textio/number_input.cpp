@@ -8,9 +8,9 @@ namespace {
 
 template <class T>
 void read_or_report(LineSource& input, T& item) {
-  const ScanOutcome outcome = scan_real(input, item);
-  if (outcome.status == ScanStatus::Failed) {
-    runtime::report_io_failure(outcome.message, input.name(), outcome.os_error);
+  ScanFailure failure;
+  if (scan_real(input, item, failure) == ScanStatus::Failed) {
+    runtime::report_io_failure(failure.message, input.name(), failure.os_error);
   }
 }
 

@@ -17,7 +17,6 @@ constexpr bool is_exponent_letter(char c) {
     default: return false;
   }
 }
-constexpr bool is_word_letter(char c) { return c == 'I' || c == 'i' || c == 'N' || c == 'n'; }
 constexpr bool ends_word(char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; }
 constexpr bool ends_token(char c) { return ends_word(c) || c == ')'; }
 constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -81,7 +80,9 @@ class DigitCollector {
     const auto room = static_cast<std::size_t>(kept_ - number_.digit_count);
     if (taken > room) taken = room;
     char* out = number_.digits.data() + number_.digit_count;
-    for (std::size_t k = 0; k < taken; ++k) out[k] = run[i + k];
+    std::size_t k = 0;
+    for (; k + 8 <= taken; k += 8) std::memcpy(out + k, run + i + k, 8);
+    for (; k < taken; ++k) out[k] = run[i + k];
     number_.digit_count += static_cast<int>(taken);
     if (after_point) scale_ -= static_cast<std::int64_t>(taken);
     i += taken;
@@ -110,12 +111,13 @@ const char* skip_digits(const char* p, const char* end) {
   return p;
 }
 
-// The usual spelling, [sign] digits [. digits] [letter [sign] digits], in
-// one pass. Returns false for anything else, which the full grammar then
-// judges; where it returns true the full grammar gives the same number.
-bool parse_plain_number(std::string_view token, int kept_digits, DecimalNumber& number) {
-  const char* p = token.data();
-  const char* const end = p + token.size();
+}  // namespace
+
+std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNumber& number) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  number.digit_count = 0;
+  number.negative = number.truncated = false;
   if (p != end && is_sign(*p)) number.negative = *p++ == '-';
   DigitCollector collector(kept_digits, number);
   const char* const integer = p;
@@ -128,32 +130,27 @@ bool parse_plain_number(std::string_view token, int kept_digits, DecimalNumber& 
     collector.add(fraction, static_cast<std::size_t>(p - fraction), true);
     any_digit = any_digit || p != fraction;
   }
-  if (!any_digit) return false;
+  if (!any_digit) return 0;
   std::int64_t exponent = 0;
-  if (p != end) {
-    if (!is_exponent_letter(*p++)) return false;
+  if (p != end && is_exponent_letter(*p)) {
+    ++p;
     bool negative = false;
     if (p != end && is_sign(*p)) {
       negative = *p++ == '-';
-      if (p == end) return false;
+      if (p == end || !is_digit(*p)) return 0;
     }
     for (; p != end && is_digit(*p); ++p) {
       if (exponent < kExponentCap) exponent = exponent * 10 + (*p - '0');
     }
-    if (p != end) return false;
     if (negative) exponent = -exponent;
   }
+  if (p != end && !ends_token(*p)) return 0;
   number.exponent = exponent + collector.scale();
-  return true;
+  return static_cast<std::size_t>(p - text.data());
 }
 
+namespace {
 }  // namespace
-
-bool starts_word(std::string_view text) {
-  if (text.empty()) return false;
-  if (is_word_letter(text[0])) return true;
-  return is_sign(text[0]) && text.size() > 1 && is_word_letter(text[1]);
-}
 
 TokenExtent find_token(std::string_view text) {
   if (starts_word(text)) return {word_length(text), false};
@@ -172,11 +169,8 @@ TokenExtent find_token(std::string_view text) {
 // digits, or a sign and digits without a letter.
 TokenStatus parse_number(std::string_view token, int kept_digits, DecimalNumber& number) {
   enum class Part : unsigned char { Significand, LetterExponent, SignExponent };
-  number.digit_count = 0;
+  if (!token.empty() && parse_plain_number(token, kept_digits, number) == token.size()) return TokenStatus::Ok;
   number.exponent = 0;
-  number.negative = false;
-  number.truncated = false;
-  if (parse_plain_number(token, kept_digits, number)) return TokenStatus::Ok;
   number.digit_count = 0;
   number.negative = false;
   number.truncated = false;

@@ -50,8 +50,21 @@ struct TokenExtent {
 TokenExtent find_token(std::string_view text);
 
 // True when the token at the start of `text` is a word (infinity or NaN
-// spellings and anything else starting like them).
-bool starts_word(std::string_view text);
+// spellings and anything else starting like them): its first character, or
+// its second after a sign, is I, i, N or n.
+inline bool starts_word(std::string_view text) {
+  const auto word_letter = [](char c) { return c == 'I' || c == 'i' || c == 'N' || c == 'n'; };
+  if (text.empty()) return false;
+  if (word_letter(text[0])) return true;
+  return (text[0] == '+' || text[0] == '-') && text.size() > 1 && word_letter(text[1]);
+}
+
+// Parses the usual spelling of a number, [sign] digits [. digits] [letter
+// [sign] digits], at the start of `text`, when a blank, tab, comma, slash,
+// ")" or the end follows it. Returns its length, or 0 for anything else, which
+// then goes through the full grammar (find_token, parse_number). Where it
+// succeeds it agrees with parse_number.
+std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNumber& number);
 
 // Parses a number token (not a word) of `kept_digits` significant digits.
 TokenStatus parse_number(std::string_view token, int kept_digits, DecimalNumber& number);

@@ -47,29 +47,30 @@ struct RealFormat<Binary128> {
 };
 
 template <class T>
-ScanOutcome scan_into(LineSource& input, T& item) {
+ScanStatus scan_into(LineSource& input, T& item, ScanFailure& failure) {
   using Format = RealFormat<T>;
   TokenValue value;
-  const ScannedItem scanned = scan_free_form_item(input, Format::kKeptDigits, value);
-  switch (scanned.kind) {
-    case ScannedItem::Kind::Unchanged: return {ScanStatus::Unchanged, 0, 0};
-    case ScannedItem::Kind::Failed: return {ScanStatus::Failed, scanned.message, scanned.os_error};
-    case ScannedItem::Kind::Value: break;
-  }
+  const ScanStatus status = scan_free_form_item(input, Format::kKeptDigits, value, failure);
+  if (status != ScanStatus::Value) return status;
   switch (value.kind) {
     case TokenKind::Infinity: item = Format::infinity(value.negative); break;
     case TokenKind::NaN: item = Format::nan(!value.plus_written); break;
     case TokenKind::Number:
-      if (!Format::convert(value.number, item)) return {ScanStatus::Failed, runtime::msg::kConversionError, 0};
+      if (!Format::convert(value.number, item)) {
+        failure.message = runtime::msg::kConversionError;
+        return ScanStatus::Failed;
+      }
       break;
   }
-  return {ScanStatus::Value, 0, 0};
+  return ScanStatus::Value;
 }
 
 }  // namespace
 
-ScanOutcome scan_real(LineSource& input, float& item) { return scan_into(input, item); }
-ScanOutcome scan_real(LineSource& input, double& item) { return scan_into(input, item); }
-ScanOutcome scan_real(LineSource& input, Binary128& item) { return scan_into(input, item); }
+ScanStatus scan_real(LineSource& input, float& item, ScanFailure& failure) { return scan_into(input, item, failure); }
+ScanStatus scan_real(LineSource& input, double& item, ScanFailure& failure) { return scan_into(input, item, failure); }
+ScanStatus scan_real(LineSource& input, Binary128& item, ScanFailure& failure) {
+  return scan_into(input, item, failure);
+}
 
 }  // namespace fpsum::textio
