@@ -5,11 +5,13 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "fpkernel/binary128.hpp"
 #include "textio/memory_line_source.hpp"
+#include "textio/number_token.hpp"
 #include "textio/number_input.hpp"
 #include "textio/scan_real.hpp"
 
@@ -295,6 +297,52 @@ TEST(NumberInput, LineFailuresKeepTheirNumberAndSystemError) {
   MemoryLineSource no_memory({});
   no_memory.fail_at_end(LineStatus::NoMemory, 0);
   EXPECT_EQ(scan(no_memory, value).message, 98);
+}
+
+std::string random_text(std::mt19937_64& rng, std::string_view alphabet, std::size_t max_length) {
+  std::string text(rng() % (max_length + 1), ' ');
+  for (char& c : text) c = alphabet[rng() % alphabet.size()];
+  return text;
+}
+
+// Where the one-pass reading of the usual spelling accepts a token, the full
+// grammar accepts it too and finds the same number.
+TEST(NumberToken, UsualSpellingAgreesWithTheFullGrammar) {
+  std::mt19937_64 rng(51);
+  int accepted = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const std::string token = random_text(rng, i % 2 ? "0123456789.eE+-" : "000123456789.dDqQ+-xX", 12);
+    DecimalNumber plain, grammar;
+    const std::size_t length = parse_plain_number(token, kKeptDigitsSingleDouble, plain);
+    if (length != token.size() || length == 0) continue;
+    ++accepted;
+    ASSERT_EQ(parse_number_by_grammar(token, kKeptDigitsSingleDouble, grammar), TokenStatus::Ok) << token;
+    ASSERT_EQ(plain.digit_count, grammar.digit_count) << token;
+    ASSERT_EQ(std::string_view(plain.digits.data(), static_cast<std::size_t>(plain.digit_count)),
+              std::string_view(grammar.digits.data(), static_cast<std::size_t>(grammar.digit_count)));
+    ASSERT_EQ(plain.exponent, grammar.exponent) << token;
+    ASSERT_EQ(plain.negative, grammar.negative) << token;
+    ASSERT_EQ(plain.truncated, grammar.truncated) << token;
+  }
+  EXPECT_GT(accepted, 10000);
+}
+
+// Arbitrary lines end in a value, an unchanged item or one of the scanner's
+// errors (end of input included) without crashing or hanging.
+TEST(NumberInput, ArbitraryLinesGiveAnOutcome) {
+  std::mt19937_64 rng(52);
+  for (int i = 0; i < 100000; ++i) {
+    std::vector<std::string> lines;
+    for (int n = static_cast<int>(rng() % 3); n >= 0; --n) {
+      lines.push_back(random_text(rng, " \t\r,/()*'\"+-.0123456789eEdDqQtTfFiInNaAyx_", 16));
+    }
+    const char format = "sdq"[i % 3];
+    const Result r = read_as(lines, format);
+    if (r.outcome.status == ScanStatus::Failed) {
+      const int m = r.outcome.message;
+      ASSERT_TRUE(m == 24 || m == 59 || m == 64) << m;
+    }
+  }
 }
 
 TEST(NumberInputDeathTest, FailureIsReportedForTheConsoleInput) {

@@ -61,10 +61,9 @@ u64 digits_value(const DecimalNumber& number, int from, int to) {
 
 constexpr u64 kTenPow19 = 10'000'000'000'000'000'000ull;
 
-// W as three limbs (at most 54 digits < 2^180).
+// W as three limbs, for 20 to 54 digits (< 2^180).
 Limbs<3> significand_limbs(const DecimalNumber& number) {
   const int n = number.digit_count;
-  if (n <= 19) return {digits_value(number, 0, n), 0, 0};
   const u128 low38 = static_cast<u128>(digits_value(number, n > 38 ? n - 38 : 0, n - 19)) * kTenPow19 +
                      digits_value(number, n - 19, n);
   if (n <= 38) return {static_cast<u64>(low38), static_cast<u64>(low38 >> 64), 0};
@@ -201,9 +200,10 @@ std::optional<u128> round_decimal(const DecimalNumber& number) {
   if (digits - 1 + number.exponent >= Format::kOverflowAtOrAbove) return std::nullopt;
 
   const int q = static_cast<int>(number.exponent);
-  const Limbs<3> w = significand_limbs(number);
   Candidate candidate;
-  if (w[2] != 0) {
+  if (digits <= 19) {  // the common case, without the general limb split
+    candidate = fast_candidate<Format, 1>({digits_value(number, 0, number.digit_count)}, q, number.truncated);
+  } else if (const Limbs<3> w = significand_limbs(number); w[2] != 0) {
     candidate = fast_candidate<Format, 3>(w, q, number.truncated);
   } else if (w[1] != 0) {
     candidate = fast_candidate<Format, 2>({w[0], w[1]}, q, number.truncated);

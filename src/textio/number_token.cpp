@@ -167,9 +167,8 @@ TokenExtent find_token(std::string_view text) {
 // Form: [sign] significand [exponent], where the significand is digits with
 // at most one point, and the exponent is a letter with an optional sign and
 // digits, or a sign and digits without a letter.
-TokenStatus parse_number(std::string_view token, int kept_digits, DecimalNumber& number) {
+TokenStatus parse_number_by_grammar(std::string_view token, int kept_digits, DecimalNumber& number) {
   enum class Part : unsigned char { Significand, LetterExponent, SignExponent };
-  if (!token.empty() && parse_plain_number(token, kept_digits, number) == token.size()) return TokenStatus::Ok;
   number.exponent = 0;
   number.digit_count = 0;
   number.negative = false;
@@ -227,6 +226,11 @@ TokenStatus parse_number(std::string_view token, int kept_digits, DecimalNumber&
   if (conversion_error) return TokenStatus::ConversionError;
   number.exponent = (exponent_negative ? -exponent : exponent) + collector.scale();
   return TokenStatus::Ok;
+}
+
+TokenStatus parse_number(std::string_view token, int kept_digits, DecimalNumber& number) {
+  if (!token.empty() && parse_plain_number(token, kept_digits, number) == token.size()) return TokenStatus::Ok;
+  return parse_number_by_grammar(token, kept_digits, number);
 }
 
 TokenStatus parse_word(std::string_view token, TokenValue& value) {

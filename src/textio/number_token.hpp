@@ -69,6 +69,10 @@ std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNu
 // Parses a number token (not a word) of `kept_digits` significant digits.
 TokenStatus parse_number(std::string_view token, int kept_digits, DecimalNumber& number);
 
+// The full grammar alone, character by character (parse_number tries the
+// usual spelling first); the tests hold the two against each other.
+TokenStatus parse_number_by_grammar(std::string_view token, int kept_digits, DecimalNumber& number);
+
 // Parses a word: Inf, Infinity, NaN or NaN(tag), any case, optionally signed.
 TokenStatus parse_word(std::string_view token, TokenValue& value);
 
