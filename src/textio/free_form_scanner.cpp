@@ -68,7 +68,10 @@ class ItemScanner {
   ItemScanner(LineSource& input, int kept_digits, TokenValue& value, ScanFailure& failure)
       : input_(input), kept_digits_(kept_digits), value_(value), failure_(failure) {}
 
-  ScanStatus scan() { return next_line() && skip_blanks_and_line_ends() ? scan_value(false) : Kind::Failed; }
+  ScanStatus scan() {
+    if (!next_line() || !skip_blanks_and_line_ends()) return Kind::Failed;
+    return is_digit(*cursor_) ? scan_number(false) : scan_value(false);  // digits: the usual case
+  }
 
  private:
   Kind fail(int message) {
@@ -109,7 +112,6 @@ class ItemScanner {
   // Classifies the value by its first character (after a repeat count too).
   Kind scan_value(bool after_repeat) {
     const char c = *cursor_;
-    if (is_digit(c)) return scan_number(after_repeat);  // the usual case first
     switch (c) {
       case ',':
       case '/': return Kind::Unchanged;
