@@ -202,7 +202,7 @@ std::optional<u128> round_decimal(const DecimalNumber& number) {
   const int q = static_cast<int>(number.exponent);
   Candidate candidate;
   if (digits <= 19) {  // the common case, without the general limb split
-    candidate = fast_candidate<Format, 1>({digits_value(number, 0, number.digit_count)}, q, number.truncated);
+    candidate = fast_candidate<Format, 1>({number.head}, q, number.truncated);
   } else if (const Limbs<3> w = significand_limbs(number); w[2] != 0) {
     candidate = fast_candidate<Format, 3>(w, q, number.truncated);
   } else if (w[1] != 0) {
@@ -237,7 +237,7 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 bool convert_exact_operands(const DecimalNumber& number, double& magnitude) {
   const std::int64_t q = number.exponent;
   if (number.truncated || number.digit_count > 16 || q < -22 || q > 22) return false;
-  const u64 w = digits_value(number, 0, number.digit_count);
+  const u64 w = number.head;
   if (w > (u64{1} << 53)) return false;
   const auto value = static_cast<double>(w);
   magnitude = q < 0 ? value / kExactPowersOfTen[-q] : value * kExactPowersOfTen[q];

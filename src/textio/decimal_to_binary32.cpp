@@ -86,6 +86,7 @@ struct PowerTable {
       DecimalNumber one;
       one.digits[0] = '1';
       one.digit_count = 1;
+      one.head = 1;
       one.exponent = k;
       decimal_to_binary64(one, values[static_cast<std::size_t>(k - kLeastDirectPower)]);
     }

@@ -55,12 +55,17 @@ bool is_nan_tag(std::string_view text) {
   return true;
 }
 
+
+// Digits from `p` up to the first non-digit (or `end`).
+const char* skip_digits(const char* p, const char* end) {
+  while (end - p >= 8 && all_eight_digits(load_eight(p))) p += 8;
+  while (p != end && is_digit(*p)) ++p;
+  return p;
+}
+
 // Length of the run of digits at the start of `text`.
 std::size_t digit_run(std::string_view text) {
-  std::size_t i = 0;
-  while (i + 8 <= text.size() && all_eight_digits(load_eight(text.data() + i))) i += 8;
-  while (i < text.size() && is_digit(text[i])) ++i;
-  return i;
+  return static_cast<std::size_t>(skip_digits(text.data(), text.data() + text.size()) - text.data());
 }
 
 // Collects the significant digits of a significand into a DecimalNumber.
@@ -92,7 +97,12 @@ class DigitCollector {
       if (run[i] != '0') number_.truncated = true;
     }
   }
-  std::int64_t scale() const { return scale_; }
+  // Completes the number (its head) and returns the power of ten the
+  // placement of the digits adds to the exponent.
+  std::int64_t finish() {
+    number_.head = digits_value(number_.digits.data(), number_.digit_count < 19 ? number_.digit_count : 19);
+    return scale_;
+  }
 
  private:
   int kept_;
@@ -104,33 +114,61 @@ class DigitCollector {
 // overflow or zero), so the value saturates there instead of wrapping.
 constexpr std::int64_t kExponentCap = 1'000'000'000;
 
-// Digits from `p` up to the first non-digit (or `end`).
-const char* skip_digits(const char* p, const char* end) {
-  while (end - p >= 8 && all_eight_digits(load_eight(p))) p += 8;
-  while (p != end && is_digit(*p)) ++p;
-  return p;
+// Stores the significant digits of the integer and fraction runs and
+// returns the power of ten their placement adds to the exponent.
+std::int64_t collect_digits(const char* integer, const char* integer_end, const char* fraction,
+                            const char* fraction_end, int kept_digits, DecimalNumber& number) {
+  number.digit_count = 0;
+  number.truncated = false;
+  const auto fraction_length = static_cast<std::int64_t>(fraction_end - fraction);
+  if ((integer_end - integer) + fraction_length > kept_digits) {  // digits may be dropped
+    DigitCollector collector(kept_digits, number);
+    collector.add(integer, static_cast<std::size_t>(integer_end - integer), false);
+    collector.add(fraction, static_cast<std::size_t>(fraction_length), true);
+    return collector.finish();
+  }
+  // Everything fits: every fraction digit, leading zeros included, moves the point.
+  while (integer != integer_end && *integer == '0') ++integer;
+  if (integer == integer_end) {
+    while (fraction != fraction_end && *fraction == '0') ++fraction;
+  }
+  const auto integer_count = static_cast<std::size_t>(integer_end - integer);
+  const auto fraction_count = static_cast<std::size_t>(fraction_end - fraction);
+  number.digit_count = static_cast<int>(integer_count + fraction_count);
+  char* const out = number.digits.data();
+  if (number.digit_count <= 19) {  // short: copy and value the digits in one loop
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < integer_count; ++i) {
+      head = head * 10 + static_cast<std::uint64_t>(integer[i] - '0');
+      out[i] = integer[i];
+    }
+    for (std::size_t i = 0; i < fraction_count; ++i) {
+      head = head * 10 + static_cast<std::uint64_t>(fraction[i] - '0');
+      out[integer_count + i] = fraction[i];
+    }
+    number.head = head;
+  } else {
+    std::memcpy(out, integer, integer_count);
+    std::memcpy(out + integer_count, fraction, fraction_count);
+    number.head = digits_value(out, 19);
+  }
+  return -fraction_length;
 }
+
 
 }  // namespace
 
 std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNumber& number) {
   const char* p = text.data();
   const char* const end = p + text.size();
-  number.digit_count = 0;
-  number.negative = number.truncated = false;
-  if (p != end && is_sign(*p)) number.negative = *p++ == '-';
-  DigitCollector collector(kept_digits, number);
+  number.negative = p != end && *p == '-';
+  if (p != end && is_sign(*p)) ++p;
   const char* const integer = p;
-  p = skip_digits(p, end);
-  collector.add(integer, static_cast<std::size_t>(p - integer), false);
-  bool any_digit = p != integer;
-  if (p != end && *p == '.') {
-    const char* const fraction = ++p;
-    p = skip_digits(p, end);
-    collector.add(fraction, static_cast<std::size_t>(p - fraction), true);
-    any_digit = any_digit || p != fraction;
-  }
-  if (!any_digit) return 0;
+  const char* const integer_end = p = skip_digits(p, end);
+  const char* fraction = p;
+  if (p != end && *p == '.') fraction = ++p;
+  const char* const fraction_end = p = skip_digits(p, end);
+  if (integer == integer_end && fraction == fraction_end) return 0;
   std::int64_t exponent = 0;
   if (p != end && is_exponent_letter(*p)) {
     ++p;
@@ -145,12 +183,10 @@ std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNu
     if (negative) exponent = -exponent;
   }
   if (p != end && !ends_token(*p)) return 0;
-  number.exponent = exponent + collector.scale();
+  number.exponent = exponent + collect_digits(integer, integer_end, fraction, fraction_end, kept_digits, number);
   return static_cast<std::size_t>(p - text.data());
 }
 
-namespace {
-}  // namespace
 
 TokenExtent find_token(std::string_view text) {
   if (starts_word(text)) return {word_length(text), false};
@@ -224,7 +260,7 @@ TokenStatus parse_number_by_grammar(std::string_view token, int kept_digits, Dec
   }
   if (syntax_error || !any_digit || !digit_since_sign) return TokenStatus::SyntaxError;
   if (conversion_error) return TokenStatus::ConversionError;
-  number.exponent = (exponent_negative ? -exponent : exponent) + collector.scale();
+  number.exponent = (exponent_negative ? -exponent : exponent) + collector.finish();
   return TokenStatus::Ok;
 }
 

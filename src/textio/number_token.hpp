@@ -14,6 +14,7 @@ struct DecimalNumber {
   static constexpr int kMaxKeptDigits = 54;
   std::array<char, kMaxKeptDigits> digits;  // '0'..'9'; digits[0] != '0'
   int digit_count = 0;        // 0: the value is zero (of the written sign)
+  std::uint64_t head = 0;     // the first min(digit_count, 19) digits as an integer
   std::int64_t exponent = 0;  // power of ten of the last kept digit
   bool negative = false;
   bool truncated = false;
