@@ -26,35 +26,47 @@ bool is_prefix_ignoring_case(std::string_view text, std::string_view upper_word)
   return true;
 }
 
-// Length of a valid second part of a pair at the start of `text`, or 0 when
-// it is malformed: [sign] (digits [. digits] [letter digits] | a leading
-// part of INFINITY or NAN).
-std::size_t second_part_length(std::string_view text) {
+// Length of a leading part of INFINITY or NAN (any case) at the start of
+// `text`, or 0.
+std::size_t word_part_length(std::string_view text) {
   std::size_t i = 0;
-  if (i < text.size() && is_sign(text[i])) ++i;
-  if (i < text.size() && is_letter(text[i])) {
-    const std::size_t start = i;
-    while (i < text.size() && is_letter(text[i])) ++i;
-    const std::string_view word = text.substr(start, i - start);
-    if (!is_prefix_ignoring_case(word, "INFINITY") && !is_prefix_ignoring_case(word, "NAN")) return 0;
-  } else {
-    bool digits = false, point = false;
-    for (; i < text.size(); ++i) {
-      if (is_digit(text[i])) {
-        digits = true;
-      } else if (text[i] == '.' && !point) {
-        point = true;
-      } else {
-        break;
-      }
-    }
-    if (!digits) return 0;
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd' ||
-                            text[i] == 'Q' || text[i] == 'q')) {
-      for (++i; i < text.size() && is_digit(text[i]); ++i) {
-      }
+  while (i < text.size() && is_letter(text[i])) ++i;
+  const std::string_view word = text.substr(0, i);
+  return is_prefix_ignoring_case(word, "INFINITY") || is_prefix_ignoring_case(word, "NAN") ? i : 0;
+}
+
+// Length of digits with at most one point, then an optional exponent letter
+// and digits, at the start of `text`; 0 when there is no digit.
+std::size_t numeric_part_length(std::string_view text) {
+  std::size_t i = 0;
+  bool digits = false, point = false;
+  for (; i < text.size(); ++i) {
+    if (is_digit(text[i])) {
+      digits = true;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
     }
   }
+  if (!digits) return 0;
+  constexpr std::string_view kLetters = "EeDdQq";
+  if (i < text.size() && kLetters.find(text[i]) != std::string_view::npos) {
+    for (++i; i < text.size() && is_digit(text[i]); ++i) {
+    }
+  }
+  return i;
+}
+
+// Length of a valid second part of a pair at the start of `text`, or 0 when
+// it is malformed: an optional sign, then a numeric or a word part, then a
+// blank or ")".
+std::size_t second_part_length(std::string_view text) {
+  const std::size_t sign = !text.empty() && is_sign(text[0]) ? 1 : 0;
+  const std::string_view rest = text.substr(sign);
+  const std::size_t body = !rest.empty() && is_letter(rest[0]) ? word_part_length(rest) : numeric_part_length(rest);
+  if (body == 0) return 0;
+  const std::size_t i = sign + body;
   const bool ends = i == text.size() || is_blank(text[i]) || text[i] == ')';
   return ends ? i : 0;
 }

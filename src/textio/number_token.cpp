@@ -1,10 +1,10 @@
 #include "textio/number_token.hpp"
 
-#include "textio/decimal_digits.hpp"
-
 #include <cstdint>
 #include <cstring>
 #include <limits>
+
+#include "textio/decimal_digits.hpp"
 
 namespace fpsum::textio {
 namespace {
@@ -54,7 +54,6 @@ bool is_nan_tag(std::string_view text) {
   }
   return true;
 }
-
 
 // Digits from `p` up to the first non-digit (or `end`).
 const char* skip_digits(const char* p, const char* end) {
