@@ -29,6 +29,17 @@ using u128 = unsigned __int128;
 bool long_tests() { return std::getenv("FPSUM_LONG_TESTS") != nullptr; }
 int scaled(int count) { return long_tests() ? count * 20 : count; }
 
+// Sets flush-to-zero and denormals-are-zero in MXCSR for its lifetime.
+class FlushToZero {
+ public:
+  explicit FlushToZero(bool on) : saved_(_mm_getcsr()) {
+    _mm_setcsr(on ? (saved_ | 0x8040u) : (saved_ & ~0x8040u));
+  }
+  ~FlushToZero() { _mm_setcsr(saved_); }
+ private:
+  unsigned saved_;
+};
+
 DecimalNumber parse(const std::string& text, int kept) {
   DecimalNumber number;
   EXPECT_EQ(parse_number(text, kept, number), TokenStatus::Ok) << text;
@@ -225,6 +236,24 @@ TEST(DecimalToBinary128, HalfwayPointsTieToEvenOrRoundUpWhenTruncated) {
   }
 }
 
+// The processor's flush-to-zero and denormals-are-zero, on in the dialogue,
+// change neither binary64 nor binary128 results, subnormals included.
+TEST(DecimalToBinary, ResultsDoNotDependOnFlushToZero) {
+  DecimalSource source(61, 27, kKeptDigitsQuad, -340, 40);
+  for (int i = 0; i < scaled(20000); ++i) {
+    const DecimalNumber number = parse(source.next().text, kKeptDigitsQuad);
+    double dual[2] = {};
+    Binary128 quad[2] = {};
+    for (const bool flush : {false, true}) {
+      FlushToZero mode(flush);
+      decimal_to_binary64(number, dual[flush]);
+      decimal_to_binary128(number, quad[flush]);
+    }
+    ASSERT_EQ(std::bit_cast<u64>(dual[0]), std::bit_cast<u64>(dual[1]));
+    ASSERT_TRUE(same_bits(quad[0], quad[1]));
+  }
+}
+
 // Boundaries of both formats as one table: the oracle decides.
 TEST(DecimalToBinary, FormatBoundariesMatchTheOracles) {
   for (const char* text :
@@ -272,15 +301,6 @@ float reference_binary32(const DecimalNumber& n) {
   return n.negative ? -f : f;
 }
 
-class FlushToZero {
- public:
-  explicit FlushToZero(bool on) : saved_(_mm_getcsr()) {
-    _mm_setcsr(on ? (saved_ | 0x8040u) : (saved_ & ~0x8040u));
-  }
-  ~FlushToZero() { _mm_setcsr(saved_); }
- private:
-  unsigned saved_;
-};
 
 TEST(DecimalToBinary32, MatchesTheBinary64StepsWithFlushToZeroOnAndOff) {
   DecimalSource source(41, 30, kKeptDigitsSingleDouble, -80, 45);
