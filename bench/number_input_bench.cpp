@@ -1,0 +1,93 @@
+// Free-form number input against the C libraries' readers. Each fpsum
+// iteration is a whole read statement of one value from an in-memory line
+// (line fetch, scan, conversion); each peer iteration converts the same text.
+// Pairs: <conversion>/<set>/fpsum and <conversion>/<set>/<peer>.
+#include <benchmark/benchmark.h>
+#include <quadmath.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fpkernel/binary128.hpp"
+#include "textio/memory_line_source.hpp"
+#include "textio/number_input.hpp"
+
+namespace {
+
+using fpsum::Binary128;
+using fpsum::textio::MemoryLineSource;
+
+std::vector<std::string> short_inputs() { return {"1.5", "1e8", "0.1", "16777217"}; }
+
+// `digits` significant digits (the first not zero), exponents spread evenly
+// over [min_exponent, max_exponent].
+std::vector<std::string> long_inputs(int digits, int min_exponent, int max_exponent, unsigned seed) {
+  std::mt19937_64 rng(seed);
+  std::uniform_int_distribution<int> exponent(min_exponent, max_exponent);
+  std::vector<std::string> lines;
+  for (int i = 0; i < 1024; ++i) {
+    std::string text(1, static_cast<char>('1' + rng() % 9));
+    text += '.';
+    for (int d = 1; d < digits; ++d) text += static_cast<char>('0' + rng() % 10);
+    lines.push_back(text + "e" + std::to_string(exponent(rng)));
+  }
+  return lines;
+}
+
+template <class T>
+void read_with_fpsum(benchmark::State& state, const std::vector<std::string>& lines) {
+  MemoryLineSource source(lines);
+  T value{};
+  for (auto _ : state) {
+    if (source.lines_read() == lines.size()) source.rewind();
+    fpsum::textio::read_real(source, value);
+    benchmark::DoNotOptimize(value);
+  }
+}
+
+void read_with_strtod(benchmark::State& state, const std::vector<std::string>& lines) {
+  std::size_t next = 0;
+  for (auto _ : state) {
+    double value = std::strtod(lines[next].c_str(), nullptr);
+    benchmark::DoNotOptimize(value);
+    if (++next == lines.size()) next = 0;
+  }
+}
+
+void read_with_strtoflt128(benchmark::State& state, const std::vector<std::string>& lines) {
+  std::size_t next = 0;
+  for (auto _ : state) {
+    __float128 value = strtoflt128(lines[next].c_str(), nullptr);
+    benchmark::DoNotOptimize(value);
+    if (++next == lines.size()) next = 0;
+  }
+}
+
+struct InputSet {
+  const char* name;
+  std::vector<std::string> binary64_lines;
+  std::vector<std::string> binary128_lines;
+};
+
+int register_benchmarks() {
+  static const std::vector<InputSet> sets = {
+      {"short", short_inputs(), short_inputs()},
+      {"digits17", long_inputs(17, -323, 307, 1), long_inputs(17, -4965, 4931, 2)},
+      {"digits36", long_inputs(36, -323, 307, 3), long_inputs(36, -4965, 4931, 4)},
+  };
+  for (const InputSet& set : sets) {
+    const std::string b64 = std::string("binary64/") + set.name;
+    const std::string b128 = std::string("binary128/") + set.name;
+    benchmark::RegisterBenchmark((b64 + "/fpsum").c_str(), read_with_fpsum<double>, set.binary64_lines);
+    benchmark::RegisterBenchmark((b64 + "/strtod").c_str(), read_with_strtod, set.binary64_lines);
+    benchmark::RegisterBenchmark((b128 + "/fpsum").c_str(), read_with_fpsum<Binary128>, set.binary128_lines);
+    benchmark::RegisterBenchmark((b128 + "/strtoflt128").c_str(), read_with_strtoflt128, set.binary128_lines);
+  }
+  return 0;
+}
+
+const int registered = register_benchmarks();
+
+}  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "textio/line_source.hpp"
+#include "textio/number_token.hpp"
+
+namespace fpsum::textio {
+
+// What a free-form read statement did to its item.
+enum class ScanStatus : unsigned char {
+  Value,      // the item received the value read
+  Unchanged,  // null value, slash, or a repeat count with a null value
+  Failed,     // nothing was stored; the ScanFailure says why
+};
+
+// Why a scan failed: the message number, and the system's error code for
+// failed reads (else 0). Passed by reference rather than returned with the
+// status, which keeps the status in a register on the hot path.
+struct ScanFailure {
+  int message = 0;
+  int os_error = 0;
+};
+
+// Reads lines from `input` (starting with a fresh line) until the value of
+// one item is found, stores it in `value` (status Value), and leaves the
+// rest of that line unread. Numbers keep `kept_digits` significant digits.
+// Never reports; the caller does.
+ScanStatus scan_free_form_item(LineSource& input, int kept_digits, TokenValue& value, ScanFailure& failure);
+
+}  // namespace fpsum::textio

@@ -1,0 +1,307 @@
+#include "textio/number_token.hpp"
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "textio/ascii_digits.hpp"
+
+namespace fpsum::textio {
+namespace {
+
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool is_sign(char c) { return c == '+' || c == '-'; }
+constexpr bool is_exponent_letter(char c) {
+  switch (c) {
+    case 'E': case 'e': case 'D': case 'd': case 'Q': case 'q': return true;
+    default: return false;
+  }
+}
+constexpr bool ends_word(char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; }
+constexpr bool ends_token(char c) { return ends_word(c) || c == ')'; }
+constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equals_ignoring_case(std::string_view text, std::string_view lower_word) {
+  if (text.size() != lower_word.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (lower(text[i]) != lower_word[i]) return false;
+  }
+  return true;
+}
+
+// A word runs to a blank, tab, comma or slash; ")" ends it too unless it
+// closes a "(" of the word, so that NaN(tag) stays one token.
+std::size_t word_length(std::string_view text) {
+  bool in_tag = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (ends_word(c)) return i;
+    if (c == '(') {
+      in_tag = true;
+    } else if (c == ')') {
+      if (!in_tag) return i;
+      in_tag = false;
+    }
+  }
+  return text.size();
+}
+
+bool is_nan_tag(std::string_view text) {
+  if (text.size() < 2 || text.front() != '(' || text.back() != ')') return false;
+  for (const char c : text.substr(1, text.size() - 2)) {
+    const char l = lower(c);
+    if (!(is_digit(c) || (l >= 'a' && l <= 'z') || c == '_')) return false;
+  }
+  return true;
+}
+
+// Digits from `p` up to the first non-digit (or `end`).
+const char* skip_digits(const char* p, const char* end) {
+  while (end - p >= 8 && all_eight_digits(load_eight(p))) p += 8;
+  while (p != end && is_digit(*p)) ++p;
+  return p;
+}
+
+// Length of the run of digits at the start of `text`.
+std::size_t digit_run(std::string_view text) {
+  return static_cast<std::size_t>(skip_digits(text.data(), text.data() + text.size()) - text.data());
+}
+
+// Collects the significant digits of a significand into a DecimalNumber.
+class DigitCollector {
+ public:
+  DigitCollector(int kept_digits, DecimalNumber& number) : kept_(kept_digits), number_(number) {}
+
+  // Adds a run of digits, all before or all after the point. Short runs are
+  // the rule, hence plain loops rather than library calls.
+  void add(const char* run, std::size_t length, bool after_point) {
+    std::size_t i = 0;
+    if (number_.digit_count == 0) {
+      while (i < length && run[i] == '0') ++i;
+      if (after_point) scale_ -= static_cast<std::int64_t>(i);  // leading zeros only move the point
+    }
+    std::size_t taken = length - i;
+    const auto room = static_cast<std::size_t>(kept_ - number_.digit_count);
+    if (taken > room) taken = room;
+    char* out = number_.digits.data() + number_.digit_count;
+    std::size_t k = 0;
+    for (; k + 8 <= taken; k += 8) std::memcpy(out + k, run + i + k, 8);
+    for (; k < taken; ++k) out[k] = run[i + k];
+    number_.digit_count += static_cast<int>(taken);
+    if (after_point) scale_ -= static_cast<std::int64_t>(taken);
+    i += taken;
+    if (i == length) return;
+    if (!after_point) scale_ += static_cast<std::int64_t>(length - i);  // place value still counts
+    for (; i < length; ++i) {
+      if (run[i] != '0') number_.truncated = true;
+    }
+  }
+  // Completes the number (its head) and returns the power of ten the
+  // placement of the digits adds to the exponent.
+  std::int64_t finish() {
+    number_.head = digits_value(number_.digits.data(), number_.digit_count < 19 ? number_.digit_count : 19);
+    return scale_;
+  }
+
+ private:
+  int kept_;
+  DecimalNumber& number_;
+  std::int64_t scale_ = 0;
+};
+
+// Exponent digits beyond this bound cannot change the outcome (certain
+// overflow or zero), so the value saturates there instead of wrapping.
+constexpr std::int64_t kExponentCap = 1'000'000'000;
+
+// Stores the significant digits of the integer and fraction runs and
+// returns the power of ten their placement adds to the exponent.
+std::int64_t collect_digits(const char* integer, const char* integer_end, const char* fraction,
+                            const char* fraction_end, int kept_digits, DecimalNumber& number) {
+  number.digit_count = 0;
+  number.truncated = false;
+  const auto fraction_length = static_cast<std::int64_t>(fraction_end - fraction);
+  if ((integer_end - integer) + fraction_length > kept_digits) {  // digits may be dropped
+    DigitCollector collector(kept_digits, number);
+    collector.add(integer, static_cast<std::size_t>(integer_end - integer), false);
+    collector.add(fraction, static_cast<std::size_t>(fraction_length), true);
+    return collector.finish();
+  }
+  // Everything fits: every fraction digit, leading zeros included, moves the point.
+  while (integer != integer_end && *integer == '0') ++integer;
+  if (integer == integer_end) {
+    while (fraction != fraction_end && *fraction == '0') ++fraction;
+  }
+  const auto integer_count = static_cast<std::size_t>(integer_end - integer);
+  const auto fraction_count = static_cast<std::size_t>(fraction_end - fraction);
+  number.digit_count = static_cast<int>(integer_count + fraction_count);
+  char* const out = number.digits.data();
+  if (number.digit_count <= 19) {  // short: copy and value the digits in one loop
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < integer_count; ++i) {
+      head = head * 10 + static_cast<std::uint64_t>(integer[i] - '0');
+      out[i] = integer[i];
+    }
+    for (std::size_t i = 0; i < fraction_count; ++i) {
+      head = head * 10 + static_cast<std::uint64_t>(fraction[i] - '0');
+      out[integer_count + i] = fraction[i];
+    }
+    number.head = head;
+  } else {
+    std::memcpy(out, integer, integer_count);
+    std::memcpy(out + integer_count, fraction, fraction_count);
+    number.head = digits_value(out, 19);
+  }
+  return -fraction_length;
+}
+
+
+}  // namespace
+
+std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNumber& number) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  number.negative = p != end && *p == '-';
+  if (p != end && is_sign(*p)) ++p;
+  const char* const integer = p;
+  const char* const integer_end = p = skip_digits(p, end);
+  const char* fraction = p;
+  if (p != end && *p == '.') fraction = ++p;
+  const char* const fraction_end = p = skip_digits(p, end);
+  if (integer == integer_end && fraction == fraction_end) return 0;
+  std::int64_t exponent = 0;
+  if (p != end && is_exponent_letter(*p)) {
+    ++p;
+    bool negative = false;
+    if (p != end && is_sign(*p)) {
+      negative = *p++ == '-';
+      if (p == end || !is_digit(*p)) return 0;
+    }
+    for (; p != end && is_digit(*p); ++p) {
+      if (exponent < kExponentCap) exponent = exponent * 10 + (*p - '0');
+    }
+    if (negative) exponent = -exponent;
+  }
+  if (p != end && !ends_token(*p)) return 0;
+  number.exponent = exponent + collect_digits(integer, integer_end, fraction, fraction_end, kept_digits, number);
+  return static_cast<std::size_t>(p - text.data());
+}
+
+
+TokenExtent find_token(std::string_view text) {
+  if (starts_word(text)) return {word_length(text), false};
+  for (std::size_t i = digit_run(text); i < text.size(); ++i) {
+    if (text[i] == '*') return {i, true};
+    if (ends_token(text[i])) return {i, false};
+  }
+  return {text.size(), false};
+}
+
+// Syntax (59) is judged over the whole token before conversion (64): the
+// first kind of error wins wherever it stands.
+//
+// Form: [sign] significand [exponent], where the significand is digits with
+// at most one point, and the exponent is a letter with an optional sign and
+// digits, or a sign and digits without a letter.
+TokenStatus parse_number_by_grammar(std::string_view token, int kept_digits, DecimalNumber& number) {
+  enum class Part : unsigned char { Significand, LetterExponent, SignExponent };
+  number.exponent = 0;
+  number.digit_count = 0;
+  number.negative = false;
+  number.truncated = false;
+  DigitCollector collector(kept_digits, number);
+  Part part = Part::Significand;
+  bool syntax_error = false, conversion_error = false;
+  bool any_digit = false, digit_since_sign = true, previous_was_sign = false;
+  bool seen_point = false, seen_letter = false;
+  bool exponent_sign_seen = false, exponent_digit_seen = false, exponent_negative = false;
+  std::int64_t exponent = 0;
+
+  for (std::size_t i = 0; i < token.size() && !syntax_error; ++i) {
+    const char c = token[i];
+    const bool sign = is_sign(c);
+    if (is_digit(c)) {
+      any_digit = digit_since_sign = true;
+      if (part == Part::Significand) {
+        const std::size_t run = digit_run(token.substr(i));
+        collector.add(token.data() + i, run, seen_point);
+        i += run - 1;
+      } else {
+        exponent_digit_seen = true;
+        if (exponent < kExponentCap) exponent = exponent * 10 + (c - '0');
+      }
+    } else if (sign) {
+      if (previous_was_sign) syntax_error = true;
+      digit_since_sign = false;
+      if (i == 0) {
+        number.negative = c == '-';
+      } else if (part == Part::Significand) {
+        part = Part::SignExponent;
+        exponent_negative = c == '-';
+      } else if (part == Part::LetterExponent && !exponent_sign_seen && !exponent_digit_seen) {
+        exponent_sign_seen = true;
+        exponent_negative = c == '-';
+      } else {
+        conversion_error = true;  // a sign after the exponent's digits
+      }
+    } else if (c == '.') {
+      if (seen_point) syntax_error = true;
+      seen_point = true;
+      if (part != Part::Significand) conversion_error = true;
+    } else if (is_exponent_letter(c)) {
+      if (!any_digit || previous_was_sign || seen_letter) syntax_error = true;
+      seen_letter = true;
+      if (part == Part::SignExponent) conversion_error = true;  // 1+5e3
+      part = Part::LetterExponent;
+    } else {
+      syntax_error = true;
+    }
+    previous_was_sign = sign;
+  }
+  if (syntax_error || !any_digit || !digit_since_sign) return TokenStatus::SyntaxError;
+  if (conversion_error) return TokenStatus::ConversionError;
+  number.exponent = (exponent_negative ? -exponent : exponent) + collector.finish();
+  return TokenStatus::Ok;
+}
+
+TokenStatus parse_number(std::string_view token, int kept_digits, DecimalNumber& number) {
+  if (!token.empty() && parse_plain_number(token, kept_digits, number) == token.size()) return TokenStatus::Ok;
+  return parse_number_by_grammar(token, kept_digits, number);
+}
+
+TokenStatus parse_word(std::string_view token, TokenValue& value) {
+  value.negative = value.plus_written = false;
+  if (!token.empty() && is_sign(token[0])) {
+    value.negative = token[0] == '-';
+    value.plus_written = token[0] == '+';
+    token.remove_prefix(1);
+  }
+  if (equals_ignoring_case(token, "inf") || equals_ignoring_case(token, "infinity")) {
+    value.kind = TokenKind::Infinity;
+    return TokenStatus::Ok;
+  }
+  if (token.size() >= 3 && equals_ignoring_case(token.substr(0, 3), "nan") &&
+      (token.size() == 3 || is_nan_tag(token.substr(3)))) {
+    value.kind = TokenKind::NaN;
+    return TokenStatus::Ok;
+  }
+  return TokenStatus::ConversionError;
+}
+
+TokenStatus parse_repeat_count(std::string_view token, std::uint32_t& count) {
+  DecimalNumber ignored;
+  const TokenStatus syntax = parse_number(token, kKeptDigitsSingleDouble, ignored);
+  if (syntax != TokenStatus::Ok) return syntax;
+  std::uint64_t value = 0;
+  for (const char c : token) {
+    if (!is_digit(c)) return TokenStatus::ConversionError;  // sign, point or letter
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+      return TokenStatus::ConversionError;
+    }
+  }
+  if (value == 0) return TokenStatus::ConversionError;  // nothing to repeat
+  count = static_cast<std::uint32_t>(value);
+  return TokenStatus::Ok;
+}
+
+}  // namespace fpsum::textio

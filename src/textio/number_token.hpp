@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace fpsum::textio {
+
+// A decimal number as typed, reduced to its kept significant digits:
+// value = (-1)^negative * (digits as an integer) * 10^exponent, nudged just
+// above that when `truncated` (a non-zero digit was dropped).
+struct DecimalNumber {
+  static constexpr int kMaxKeptDigits = 54;
+  std::array<char, kMaxKeptDigits> digits;  // '0'..'9'; digits[0] != '0'
+  int digit_count = 0;        // 0: the value is zero (of the written sign)
+  std::uint64_t head = 0;     // the first min(digit_count, 19) digits as an integer
+  std::int64_t exponent = 0;  // power of ten of the last kept digit
+  bool negative = false;
+  bool truncated = false;
+};
+
+// Kept significant digits: 27 for binary32 and binary64, 54 for binary128.
+inline constexpr int kKeptDigitsSingleDouble = 27;
+inline constexpr int kKeptDigitsQuad = 54;
+
+enum class TokenKind : unsigned char { Number, Infinity, NaN };
+
+// What one value token stands for. Words carry their written sign: a NaN
+// has its sign bit set unless "+" was written.
+struct TokenValue {
+  TokenKind kind = TokenKind::Number;
+  bool negative = false;
+  bool plus_written = false;
+  DecimalNumber number;  // for TokenKind::Number
+};
+
+enum class TokenStatus : unsigned char {
+  Ok,
+  SyntaxError,      // a character or a sign/point/letter sequence no number may hold (59)
+  ConversionError,  // a well-formed token whose value cannot be formed (64)
+};
+
+// The extent of the token at the start of `text`: up to a blank, tab,
+// comma, slash or ")" (none of them included) or the end. A number token
+// also ends at "*", which makes it a repeat count.
+struct TokenExtent {
+  std::size_t length;
+  bool repeat_count;  // the token is followed by "*"
+};
+TokenExtent find_token(std::string_view text);
+
+// True when the token at the start of `text` is a word (infinity or NaN
+// spellings and anything else starting like them): its first character, or
+// its second after a sign, is I, i, N or n.
+inline bool starts_word(std::string_view text) {
+  const auto word_letter = [](char c) { return c == 'I' || c == 'i' || c == 'N' || c == 'n'; };
+  if (text.empty()) return false;
+  if (word_letter(text[0])) return true;
+  return (text[0] == '+' || text[0] == '-') && text.size() > 1 && word_letter(text[1]);
+}
+
+// Parses the usual spelling of a number, [sign] digits [. digits] [letter
+// [sign] digits], at the start of `text`, when a blank, tab, comma, slash,
+// ")" or the end follows it. Returns its length, or 0 for anything else, which
+// then goes through the full grammar (find_token, parse_number). Where it
+// succeeds it agrees with parse_number.
+std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNumber& number);
+
+// Parses a number token (not a word) of `kept_digits` significant digits.
+TokenStatus parse_number(std::string_view token, int kept_digits, DecimalNumber& number);
+
+// The full grammar alone, character by character (parse_number tries the
+// usual spelling first); the tests hold the two against each other.
+TokenStatus parse_number_by_grammar(std::string_view token, int kept_digits, DecimalNumber& number);
+
+// Parses a word: Inf, Infinity, NaN or NaN(tag), any case, optionally signed.
+TokenStatus parse_word(std::string_view token, TokenValue& value);
+
+// Parses the token before "*" as a repeat count: digits only, 1 to 2^31-1.
+TokenStatus parse_repeat_count(std::string_view token, std::uint32_t& count);
+
+}  // namespace fpsum::textio
