@@ -19,7 +19,7 @@ Binary128 divide_special(const Binary128& a, const Binary128& b, bool negative) 
 // One 64-bit digit of long division in base 2^64 (Knuth's algorithm D with a
 // two-digit divisor). Requires remainder < divisor and divisor >= 2^127.
 // Returns floor(remainder * 2^64 / divisor) and leaves the new remainder.
-std::uint64_t next_quotient_digit(u128& remainder, u128 divisor) {
+inline std::uint64_t next_quotient_digit(u128& remainder, u128 divisor) {
   const std::uint64_t d1 = wide::high_half(divisor), d0 = wide::low_half(divisor);
   const std::uint64_t r1 = wide::high_half(remainder), r0 = wide::low_half(remainder);
   // Estimate from the top digits; with a normalised divisor the estimate is

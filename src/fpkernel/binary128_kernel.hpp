@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "fpkernel/binary128.hpp"
+#include "fpkernel/rounding_direction.hpp"
 #include "fpkernel/wide_integer.hpp"
 
 namespace fpsum::b128kernel {
@@ -74,7 +75,7 @@ inline Binary128 overflow_result(bool negative, int direction) {
 inline Binary128 round_and_pack(bool negative, std::int32_t exp, u128 sig, std::uint64_t extra) {
   if (static_cast<std::uint32_t>(exp) > static_cast<std::uint32_t>(kLargestFiniteExp))
       [[unlikely]] {
-    if (exp > 0) return overflow_result(negative, std::fegetround());
+    if (exp > 0) return overflow_result(negative, rounding_direction());
     // Below the normal range: denormalise; anything beyond 200 places is only sticky.
     const auto places = static_cast<std::uint32_t>(exp < -200 ? 200 : -exp);
     const wide::Extended shifted = wide::shift_right_extended(sig, extra, places);
@@ -84,7 +85,7 @@ inline Binary128 round_and_pack(bool negative, std::int32_t exp, u128 sig, std::
   }
   if (extra != 0) {
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-    switch (std::fegetround()) {
+    switch (rounding_direction()) {
       case FE_TONEAREST:
         if (extra >= kHalf) {
           sig += 1;
@@ -108,7 +109,7 @@ inline Binary128 round_and_pack(bool negative, std::int32_t exp, u128 sig, std::
 
 // The exact difference of two equal magnitudes: +0, or -0 when rounding
 // toward negative infinity.
-inline Binary128 exact_zero_difference() { return signed_zero(std::fegetround() == FE_DOWNWARD); }
+inline Binary128 exact_zero_difference() { return signed_zero(rounding_direction() == FE_DOWNWARD); }
 
 // The NaN result of an operation with at least one NaN operand. `b` is the
 // second operand as the caller received it (subtract does not flip a NaN's

@@ -75,13 +75,21 @@ constexpr U256 multiply_full(u128 a, u128 b) {
 }
 
 // floor((high:low) / divisor) and the remainder; requires high < divisor so
-// that the quotient fits in 64 bits.
-constexpr std::uint64_t divide_128_by_64(std::uint64_t high, std::uint64_t low,
-                                         std::uint64_t divisor, std::uint64_t& remainder) {
+// that the quotient fits in 64 bits. On x86-64 this is the one-instruction
+// 128-by-64 divide; the compiler's own 128-bit division is a library call
+// that cannot assume the quotient fits.
+inline std::uint64_t divide_128_by_64(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
+                                      std::uint64_t& remainder) {
+#if defined(__x86_64__)
+  std::uint64_t quotient;
+  asm("divq %[divisor]" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), [divisor] "rm"(divisor));
+  return quotient;
+#else
   const u128 dividend = make_u128(high, low);
   const auto quotient = static_cast<std::uint64_t>(dividend / divisor);
   remainder = low - quotient * divisor;  // exact modulo 2^64, and below 2^64
   return quotient;
+#endif
 }
 
 }  // namespace fpsum::wide
