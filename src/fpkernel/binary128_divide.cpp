@@ -7,15 +7,6 @@ namespace {
 
 using namespace b128kernel;
 
-// Either operand infinite, NaN or zero.
-Binary128 divide_special(const Binary128& a, const Binary128& b, bool negative) {
-  if (a.is_nan() || b.is_nan()) return propagate_nan(a, b);
-  if (a.is_infinity()) return b.is_infinity() ? b128::kDefaultNaN : signed_infinity(negative);
-  if (b.is_infinity()) return signed_zero(negative);
-  if (b.is_zero()) return a.is_zero() ? b128::kDefaultNaN : signed_infinity(negative);
-  return signed_zero(negative);  // 0 / finite nonzero
-}
-
 // One 64-bit digit of long division in base 2^64 (Knuth's algorithm D with a
 // two-digit divisor). Requires remainder < divisor and divisor >= 2^127.
 // Returns floor(remainder * 2^64 / divisor) and leaves the new remainder.
@@ -54,15 +45,8 @@ inline std::uint64_t next_quotient_digit(u128& remainder, u128 divisor) {
   return digit;
 }
 
-}  // namespace
-
-Binary128 divide(const Binary128& a, const Binary128& b) {
-  const bool negative = a.sign() != b.sign();
-  if (!a.is_finite() || !b.is_finite() || a.is_zero() || b.is_zero()) [[unlikely]] {
-    return divide_special(a, b, negative);
-  }
-  const Normalized x = normalize(a);
-  const Normalized y = normalize(b);
+// The rounded quotient of two nonzero finite operands in working form.
+inline Binary128 divide_normalized(bool negative, const Normalized& x, const Normalized& y) {
   // Dividend and divisor moved to the top of 128 bits with the dividend in
   // [divisor / 2, divisor), so the 128-bit quotient lies in [2^127, 2^128):
   // 113 significand bits, 15 more for rounding, and the remainder as sticky.
@@ -76,6 +60,28 @@ Binary128 divide(const Binary128& a, const Binary128& b) {
   // The quotient's significand is (x.sig / y.sig) * 2^113 (or 2^112).
   const std::int32_t exp = x.exp - y.exp + (smaller ? kBias - 2 : kBias - 1);
   return round_and_pack(negative, exp, quotient >> 15, extra);
+}
+
+// Operands that are not both normal: zeros, subnormals, infinities, NaNs.
+Binary128 divide_unusual(const Binary128& a, const Binary128& b, bool negative) {
+  if (a.is_nan() || b.is_nan()) return propagate_nan(a, b);
+  if (a.is_infinity()) return b.is_infinity() ? b128::kDefaultNaN : signed_infinity(negative);
+  if (b.is_infinity()) return signed_zero(negative);
+  if (b.is_zero()) return a.is_zero() ? b128::kDefaultNaN : signed_infinity(negative);
+  if (a.is_zero()) return signed_zero(negative);
+  return divide_normalized(negative, normalize(a), normalize(b));
+}
+
+}  // namespace
+
+Binary128 divide(const Binary128& a, const Binary128& b) {
+  const bool negative = a.sign() != b.sign();
+  const std::uint32_t biased_a = a.biased_exponent(), biased_b = b.biased_exponent();
+  // Unsigned wrap-around sends E = 0 as well as E = 0x7FFF off the fast path.
+  if (biased_a - 1 >= kMaxBiasedExponent - 1 || biased_b - 1 >= kMaxBiasedExponent - 1) [[unlikely]] {
+    return divide_unusual(a, b, negative);
+  }
+  return divide_normalized(negative, normal_operand(a), normal_operand(b));
 }
 
 }  // namespace fpsum

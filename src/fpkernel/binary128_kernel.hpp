@@ -48,6 +48,11 @@ struct Normalized {
   u128 sig;
 };
 
+// A normal operand (0 < E < 0x7FFF) in working form.
+constexpr Normalized normal_operand(const Binary128& x) {
+  return {static_cast<std::int32_t>(x.biased_exponent()) - 1, fraction_of(x) | kImplicitBit};
+}
+
 constexpr Normalized normalize(const Binary128& x) {
   const auto biased = static_cast<std::int32_t>(x.biased_exponent());
   const u128 fraction = fraction_of(x);

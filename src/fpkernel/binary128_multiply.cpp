@@ -7,38 +7,43 @@ namespace {
 
 using namespace b128kernel;
 
-// Either operand infinite or NaN.
-Binary128 multiply_special(const Binary128& a, const Binary128& b, bool negative) {
+// The rounded product of two nonzero finite operands in working form.
+inline Binary128 multiply_normalized(bool negative, const Normalized& x, const Normalized& y) {
+  // x.sig moved up to bit 127 and y.sig to bit 113: the 227- or 228-bit
+  // product then has its leading bit at 240 or 241, so its high half is the
+  // significand (113 or 114 bits), and the low half gives the extra bits.
+  const wide::U256 product = wide::multiply_full(x.sig << 15, y.sig << 1);
+  const std::uint64_t extra = wide::high_half(product.low) | (wide::low_half(product.low) != 0);
+  // x.sig * y.sig * 2^(x.exp + y.exp - 2 * 16494), and product.high = x.sig * y.sig / 2^112.
+  const std::int32_t exp = x.exp + y.exp - (kBias - 1);
+  if (product.high >= 2 * kImplicitBit) {
+    const wide::Extended halved = wide::halve_extended(product.high, extra);
+    return round_and_pack(negative, exp + 1, halved.sig, halved.extra);
+  }
+  return round_and_pack(negative, exp, product.high, extra);
+}
+
+// Operands that are not both normal: zeros, subnormals, infinities, NaNs.
+Binary128 multiply_unusual(const Binary128& a, const Binary128& b, bool negative) {
   if (a.is_nan() || b.is_nan()) return propagate_nan(a, b);
-  if (a.is_zero() || b.is_zero()) return b128::kDefaultNaN;  // infinity * 0 is invalid
-  return signed_infinity(negative);
+  if (a.is_infinity() || b.is_infinity()) {
+    if (a.is_zero() || b.is_zero()) return b128::kDefaultNaN;  // infinity * 0 is invalid
+    return signed_infinity(negative);
+  }
+  if (a.is_zero() || b.is_zero()) return signed_zero(negative);
+  return multiply_normalized(negative, normalize(a), normalize(b));
 }
 
 }  // namespace
 
 Binary128 multiply(const Binary128& a, const Binary128& b) {
   const bool negative = a.sign() != b.sign();
-  if (a.biased_exponent() == kMaxBiasedExponent || b.biased_exponent() == kMaxBiasedExponent)
-      [[unlikely]] {
-    return multiply_special(a, b, negative);
+  const std::uint32_t biased_a = a.biased_exponent(), biased_b = b.biased_exponent();
+  // Unsigned wrap-around sends E = 0 as well as E = 0x7FFF off the fast path.
+  if (biased_a - 1 >= kMaxBiasedExponent - 1 || biased_b - 1 >= kMaxBiasedExponent - 1) [[unlikely]] {
+    return multiply_unusual(a, b, negative);
   }
-  if (a.is_zero() || b.is_zero()) return signed_zero(negative);
-  const Normalized x = normalize(a);
-  const Normalized y = normalize(b);
-  // Two 113-bit significands: the product lies in [2^224, 2^226). Its top
-  // 113 or 114 bits become the significand, the next 64 the extra bits and
-  // the remaining 48 only stick.
-  const wide::U256 product = wide::multiply_full(x.sig, y.sig);
-  const u128 sig = (product.high << 16) | (product.low >> 112);
-  const std::uint64_t extra = wide::low_half(product.low >> 48) |
-                              ((product.low & ((u128{1} << 48) - 1)) != 0);
-  // sig * 2^(x.exp + y.exp - 2 * 16494 + 112) in working form.
-  const std::int32_t exp = x.exp + y.exp - (kBias - 1);
-  if (sig >= 2 * kImplicitBit) {
-    const wide::Extended halved = wide::halve_extended(sig, extra);
-    return round_and_pack(negative, exp + 1, halved.sig, halved.extra);
-  }
-  return round_and_pack(negative, exp, sig, extra);
+  return multiply_normalized(negative, normal_operand(a), normal_operand(b));
 }
 
 }  // namespace fpsum
