@@ -202,6 +202,22 @@ TEST_P(Binary128Oracle, MatchesFloat128BitForBit) {
   EXPECT_EQ(mismatches, 0) << "out of " << count;
 }
 
+// Equality needs no NaN exclusion: IEEE == is exactly the rule, NaNs included.
+TEST(Binary128OracleEquality, MatchesFloat128Comparison) {
+  OperandSource source(0x5EED1234u);
+  long mismatches = 0;
+  for (long i = 0; i < pair_count(); ++i) {
+    auto [a, b] = source.next();
+    if (i % 4 == 0) b = a;                                    // identical bits
+    if (i % 16 == 1) a.hi |= 0x7FFF000000000000ull;            // NaNs and infinities
+    const int want = to_oracle(a) == to_oracle(b) ? 1 : 0;
+    if (fpsum::equal(a, b) != want && ++mismatches <= 10) {
+      ADD_FAILURE() << "a=" << hex(a) << " b=" << hex(b) << " want " << want;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 constexpr Case kCases[] = {
     {Operation::Add, FE_TONEAREST, "add_nearest"},
     {Operation::Add, FE_TOWARDZERO, "add_toward_zero"},

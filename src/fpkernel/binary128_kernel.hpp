@@ -48,7 +48,14 @@ struct Normalized {
   u128 sig;
 };
 
-// A normal operand (0 < E < 0x7FFF) in working form.
+// True when both operands are normal (0 < E < 0x7FFF): the fast path of
+// multiply and divide. Unsigned wrap-around sends E = 0 off it with 0x7FFF.
+constexpr bool both_normal(const Binary128& a, const Binary128& b) {
+  return a.biased_exponent() - 1 < kMaxBiasedExponent - 1 &&
+         b.biased_exponent() - 1 < kMaxBiasedExponent - 1;
+}
+
+// A normal operand in working form.
 constexpr Normalized normal_operand(const Binary128& x) {
   return {static_cast<std::int32_t>(x.biased_exponent()) - 1, fraction_of(x) | kImplicitBit};
 }

@@ -38,11 +38,7 @@ Binary128 multiply_unusual(const Binary128& a, const Binary128& b, bool negative
 
 Binary128 multiply(const Binary128& a, const Binary128& b) {
   const bool negative = a.sign() != b.sign();
-  const std::uint32_t biased_a = a.biased_exponent(), biased_b = b.biased_exponent();
-  // Unsigned wrap-around sends E = 0 as well as E = 0x7FFF off the fast path.
-  if (biased_a - 1 >= kMaxBiasedExponent - 1 || biased_b - 1 >= kMaxBiasedExponent - 1) [[unlikely]] {
-    return multiply_unusual(a, b, negative);
-  }
+  if (!both_normal(a, b)) [[unlikely]] return multiply_unusual(a, b, negative);
   return multiply_normalized(negative, normal_operand(a), normal_operand(b));
 }
 
