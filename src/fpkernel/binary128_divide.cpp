@@ -45,31 +45,38 @@ inline std::uint64_t next_quotient_digit(u128& remainder, u128 divisor) {
   return digit;
 }
 
+// Below this working exponent a significand is shifted down by more than 115
+// places when it is denormalised: all of it lands below the rounding bit, so
+// only its being nonzero matters and the digits need not be computed.
+constexpr std::int32_t kOnlyStickyExp = -116;
+
 // The rounded quotient of two nonzero finite operands in working form.
 inline Binary128 divide_normalized(bool negative, const Normalized& x, const Normalized& y) {
   // Dividend and divisor moved to the top of 128 bits with the dividend in
   // [divisor / 2, divisor), so the 128-bit quotient lies in [2^127, 2^128):
   // 113 significand bits, 15 more for rounding, and the remainder as sticky.
   const bool smaller = x.sig < y.sig;
+  // The quotient's significand will be (x.sig / y.sig) * 2^113 (or 2^112).
+  const std::int32_t exp = x.exp - y.exp + (smaller ? kBias - 2 : kBias - 1);
+  if (exp < kOnlyStickyExp) [[unlikely]] return round_and_pack(negative, exp, kImplicitBit, 0);
   u128 remainder = x.sig << (smaller ? 15 : 14);
   const u128 divisor = y.sig << 15;
   const std::uint64_t high_digit = next_quotient_digit(remainder, divisor);
   const std::uint64_t low_digit = next_quotient_digit(remainder, divisor);
   const u128 quotient = wide::make_u128(high_digit, low_digit);
   const std::uint64_t extra = (low_digit << 49) | (remainder != 0);
-  // The quotient's significand is (x.sig / y.sig) * 2^113 (or 2^112).
-  const std::int32_t exp = x.exp - y.exp + (smaller ? kBias - 2 : kBias - 1);
   return round_and_pack(negative, exp, quotient >> 15, extra);
 }
 
-// Operands that are not both normal: zeros, subnormals, infinities, NaNs.
+// Operands that are not both normal: subnormals, zeros, infinities, NaNs.
 Binary128 divide_unusual(const Binary128& a, const Binary128& b, bool negative) {
+  const bool nonzero_finite = a.is_finite() && b.is_finite() && !a.is_zero() && !b.is_zero();
+  if (nonzero_finite) return divide_normalized(negative, normalize(a), normalize(b));
   if (a.is_nan() || b.is_nan()) return propagate_nan(a, b);
   if (a.is_infinity()) return b.is_infinity() ? b128::kDefaultNaN : signed_infinity(negative);
   if (b.is_infinity()) return signed_zero(negative);
   if (b.is_zero()) return a.is_zero() ? b128::kDefaultNaN : signed_infinity(negative);
-  if (a.is_zero()) return signed_zero(negative);
-  return divide_normalized(negative, normalize(a), normalize(b));
+  return signed_zero(negative);  // 0 / finite nonzero
 }
 
 }  // namespace

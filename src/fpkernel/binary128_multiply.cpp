@@ -23,15 +23,15 @@ inline Binary128 multiply_normalized(bool negative, const Normalized& x, const N
   return round_and_pack(negative, exp, product.high, extra);
 }
 
-// Operands that are not both normal: zeros, subnormals, infinities, NaNs.
+// Operands that are not both normal: subnormals, zeros, infinities, NaNs.
 Binary128 multiply_unusual(const Binary128& a, const Binary128& b, bool negative) {
+  const bool nonzero_finite = a.is_finite() && b.is_finite() && !a.is_zero() && !b.is_zero();
+  if (nonzero_finite) return multiply_normalized(negative, normalize(a), normalize(b));
   if (a.is_nan() || b.is_nan()) return propagate_nan(a, b);
-  if (a.is_infinity() || b.is_infinity()) {
-    if (a.is_zero() || b.is_zero()) return b128::kDefaultNaN;  // infinity * 0 is invalid
-    return signed_infinity(negative);
+  if (a.is_zero() || b.is_zero()) {
+    return a.is_finite() && b.is_finite() ? signed_zero(negative) : b128::kDefaultNaN;  // infinity * 0
   }
-  if (a.is_zero() || b.is_zero()) return signed_zero(negative);
-  return multiply_normalized(negative, normalize(a), normalize(b));
+  return signed_infinity(negative);
 }
 
 }  // namespace
