@@ -1,1 +1,294 @@
 #include "harness.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace fpsum::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int decode_status(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return -(128 + WTERMSIG(status));
+  return -1;
+}
+
+// Appends whatever `fd` has now to `out`; false once it reports end or error.
+bool drain(int fd, std::string& out) {
+  char chunk[4096];
+  const ssize_t count = ::read(fd, chunk, sizeof chunk);
+  if (count > 0) {
+    out.append(chunk, static_cast<std::size_t>(count));
+    return true;
+  }
+  return count < 0 && (errno == EAGAIN || errno == EINTR);
+}
+
+[[noreturn]] void exec_fpsum(const std::filesystem::path& cwd, const std::vector<std::string>& args) {
+  if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(FPSUM_BINARY));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  ::execv(FPSUM_BINARY, argv.data());
+  ::_exit(127);
+}
+
+void set_nonblocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+}  // namespace
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "fpsum-e2e-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  // A test may have made parts of the tree read-only; give them back first.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
+    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+  }
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::read_file(std::string_view name) const {
+  std::ifstream in(path_ / name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void TempDir::write_file(std::string_view name, std::string_view bytes) const {
+  std::ofstream out(path_ / name, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+PtySession::PtySession(const std::filesystem::path& cwd, std::vector<std::string> args) {
+  int stderr_pipe[2];
+  if (::pipe2(stderr_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  struct winsize size {};
+  size.ws_row = 24;
+  size.ws_col = 132;
+  pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ == 0) {
+    ::dup2(stderr_pipe[1], STDERR_FILENO);
+    exec_fpsum(cwd, args);
+  }
+  ::close(stderr_pipe[1]);
+  stderr_fd_ = stderr_pipe[0];
+  set_nonblocking(master_);
+  set_nonblocking(stderr_fd_);
+}
+
+PtySession::~PtySession() {
+  if (!exited_ && pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+  if (master_ >= 0) ::close(master_);
+  if (stderr_fd_ >= 0) ::close(stderr_fd_);
+}
+
+void PtySession::pump(std::chrono::milliseconds timeout) {
+  pollfd fds[2] = {{master_, POLLIN, 0}, {stderr_fd_, POLLIN, 0}};
+  const int ready = ::poll(fds, 2, static_cast<int>(timeout.count()));
+  if (ready <= 0) return;
+  if (master_ >= 0 && (fds[0].revents & (POLLIN | POLLHUP))) {
+    if (!drain(master_, screen_) && (fds[0].revents & POLLHUP)) {
+      ::close(master_);
+      master_ = -1;
+    }
+  }
+  if (stderr_fd_ >= 0 && (fds[1].revents & (POLLIN | POLLHUP))) {
+    if (!drain(stderr_fd_, stderr_)) {
+      ::close(stderr_fd_);
+      stderr_fd_ = -1;
+    }
+  }
+}
+
+void PtySession::send(std::string_view bytes) {
+  while (!bytes.empty() && master_ >= 0) {
+    const ssize_t written = ::write(master_, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EAGAIN || errno == EINTR) {
+        pump(10ms);
+        continue;
+      }
+      return;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void PtySession::type_line(std::string_view line) {
+  send(line);
+  send("\r");
+}
+
+bool PtySession::wait_for(std::string_view text, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (true) {
+    const std::size_t found = screen_.find(text, seen_);
+    if (found != std::string::npos) {
+      seen_ = found + text.size();
+      return true;
+    }
+    if (Clock::now() >= deadline || (master_ < 0 && stderr_fd_ < 0)) return false;
+    pump(20ms);
+  }
+}
+
+bool PtySession::wait_for_raw_mode(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (Clock::now() < deadline) {
+    if ((terminal_mode().c_lflag & ICANON) == 0) return true;
+    pump(5ms);
+  }
+  return false;
+}
+
+void PtySession::hang_up() {
+  if (master_ >= 0) {
+    pump(0ms);
+    ::close(master_);
+    master_ = -1;
+  }
+}
+
+void PtySession::signal(int signo) { ::kill(pid_, signo); }
+
+int PtySession::wait_exit(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!exited_) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      exited_ = true;
+      status_ = decode_status(status);
+      break;
+    }
+    if (Clock::now() >= deadline) return -1;
+    if (master_ < 0 && stderr_fd_ < 0) {
+      std::this_thread::sleep_for(5ms);
+    } else {
+      pump(5ms);
+    }
+  }
+  // Collect what was still in flight when the child ended.
+  for (int i = 0; i < 20 && (master_ >= 0 || stderr_fd_ >= 0); ++i) pump(5ms);
+  return status_;
+}
+
+const std::string& PtySession::screen() {
+  pump(0ms);
+  return screen_;
+}
+
+std::string PtySession::stderr_text() {
+  pump(0ms);
+  return stderr_;
+}
+
+termios PtySession::terminal_mode() const {
+  termios mode {};
+  if (master_ >= 0) ::tcgetattr(master_, &mode);
+  return mode;
+}
+
+RunResult run_redirected(const std::filesystem::path& cwd, std::string_view stdin_bytes,
+                         bool stdin_is_file, bool stdout_is_file,
+                         std::chrono::milliseconds timeout) {
+  // Streams that are files live beside the working directory, not in it.
+  const std::filesystem::path stdin_path = cwd.string() + ".stdin";
+  const std::filesystem::path stdout_path = cwd.string() + ".stdout";
+  int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2];
+  if (!stdin_is_file && ::pipe2(in_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  if (!stdout_is_file && ::pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  if (::pipe2(err_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  if (stdin_is_file) {
+    std::ofstream(stdin_path, std::ios::binary).write(stdin_bytes.data(), static_cast<std::streamsize>(stdin_bytes.size()));
+  }
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();  // no controlling terminal
+    const int in = stdin_is_file ? ::open(stdin_path.c_str(), O_RDONLY) : in_pipe[0];
+    const int out = stdout_is_file ? ::open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : out_pipe[1];
+    ::dup2(in, STDIN_FILENO);
+    ::dup2(out, STDOUT_FILENO);
+    ::dup2(err_pipe[1], STDERR_FILENO);
+    exec_fpsum(cwd, {});
+  }
+  ::signal(SIGPIPE, SIG_IGN);
+  if (!stdin_is_file) ::close(in_pipe[0]);
+  if (!stdout_is_file) ::close(out_pipe[1]);
+  ::close(err_pipe[1]);
+
+  RunResult result;
+  int in_fd = stdin_is_file ? -1 : in_pipe[1];
+  int out_fd = stdout_is_file ? -1 : out_pipe[0];
+  int err_fd = err_pipe[0];
+  if (in_fd >= 0) set_nonblocking(in_fd);
+  if (out_fd >= 0) set_nonblocking(out_fd);
+  set_nonblocking(err_fd);
+  std::size_t sent = 0;
+  if (in_fd >= 0 && stdin_bytes.empty()) { ::close(in_fd); in_fd = -1; }
+  const auto deadline = Clock::now() + timeout;
+  bool exited = false;
+  while (!exited) {
+    pollfd fds[3] = {{in_fd, POLLOUT, 0}, {out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+    ::poll(fds, 3, 10);
+    if (in_fd >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
+      const ssize_t n = ::write(in_fd, stdin_bytes.data() + sent, stdin_bytes.size() - sent);
+      if (n > 0) sent += static_cast<std::size_t>(n);
+      if (n < 0 && errno != EAGAIN) sent = stdin_bytes.size();
+      if (sent == stdin_bytes.size()) { ::close(in_fd); in_fd = -1; }
+    }
+    if (out_fd >= 0 && (fds[1].revents & (POLLIN | POLLHUP)) && !drain(out_fd, result.stdout_bytes)) { ::close(out_fd); out_fd = -1; }
+    if (err_fd >= 0 && (fds[2].revents & (POLLIN | POLLHUP)) && !drain(err_fd, result.stderr_text)) { ::close(err_fd); err_fd = -1; }
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) {
+      exited = true;
+      result.exit_status = decode_status(status);
+    } else if (Clock::now() >= deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      result.exit_status = -1;
+      exited = true;
+    }
+  }
+  for (int fd : {out_fd, err_fd}) {
+    if (fd < 0) continue;
+    while (drain(fd, fd == out_fd ? result.stdout_bytes : result.stderr_text)) {}
+    ::close(fd);
+  }
+  if (in_fd >= 0) ::close(in_fd);
+  if (stdout_is_file) {
+    std::ifstream in(stdout_path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    result.stdout_bytes = bytes.str();
+    std::filesystem::remove(stdout_path);
+  }
+  if (stdin_is_file) std::filesystem::remove(stdin_path);
+  return result;
+}
+
+}  // namespace fpsum::e2e

@@ -39,7 +39,7 @@ class PtySession {
   void type_line(std::string_view line);  // the line and Enter (CR, as a keyboard sends)
   void send(std::string_view bytes);      // raw bytes: keys, Ctrl-C ("\x03"), escape sequences
   // Waits until the screen (all bytes the child wrote to the terminal) holds
-  // `text` after position `from`; false on timeout.
+  // `text` after the end of the last match; false on timeout.
   bool wait_for(std::string_view text, std::chrono::milliseconds timeout = 5s);
   // Waits until the terminal is in non-canonical mode (read-key is waiting).
   bool wait_for_raw_mode(std::chrono::milliseconds timeout = 5s);
@@ -60,6 +60,7 @@ class PtySession {
   int master_ = -1;
   int stderr_fd_ = -1;
   std::string screen_;
+  std::size_t seen_ = 0;  // wait_for searches the screen from here on
   std::string stderr_;
   int status_ = -1;
   bool exited_ = false;
