@@ -36,7 +36,8 @@ constexpr std::uint64_t kDoubleSmallestNormal = 0x0010000000000000;
 
 #if defined(__x86_64__)
 TEST_F(FpMode, ControlRegisterSettings) {
-  _mm_setcsr(0x0040 | 0x003F);  // DAZ on, every flag raised, exceptions unmasked
+  // FTZ and DAZ on, round toward zero, every flag raised, inexact unmasked.
+  _mm_setcsr(0x8000 | 0x6000 | 0x0F80 | 0x0040 | 0x003F);
   fpmode::set_startup_mode();
   EXPECT_EQ(_mm_getcsr(), 0x1F80u) << "masks set, flags clear, nearest, FTZ and DAZ off";
   fpmode::enable_flush_and_denormals_are_zero();
