@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfenv>
 #include <cstdint>
 #include <limits>
 
@@ -38,8 +39,13 @@ constexpr std::uint64_t kDoubleSmallestNormal = 0x0010000000000000;
 TEST_F(FpMode, ControlRegisterSettings) {
   // FTZ and DAZ on, round toward zero, every flag raised, inexact unmasked.
   _mm_setcsr(0x8000 | 0x6000 | 0x0F80 | 0x0040 | 0x003F);
+  std::fesetround(FE_UPWARD);  // both units
   fpmode::set_startup_mode();
   EXPECT_EQ(_mm_getcsr(), 0x1F80u) << "masks set, flags clear, nearest, FTZ and DAZ off";
+  EXPECT_EQ(std::fegetround(), FE_TONEAREST) << "x87 rounding field, which Binary128 follows";
+  std::uint16_t x87_control = 0;
+  asm volatile("fnstcw %0" : "=m"(x87_control));
+  EXPECT_EQ(x87_control & 0x3F, 0x3F) << "x87 exceptions masked";
   fpmode::enable_flush_and_denormals_are_zero();
   EXPECT_EQ(_mm_getcsr(), 0x1F80u | 0x8000u | 0x0040u);
 }
