@@ -34,6 +34,14 @@ struct Binary128 {
     return biased_exponent() == 0x7FFF && (fraction_high() | lo) == 0;
   }
   constexpr bool is_zero() const { return ((hi << 1) | lo) == 0; }
+  // Fraction bit 111 is the quiet bit: clear in a signalling NaN.
+  constexpr bool is_signaling_nan() const { return is_nan() && (hi & kQuietBit) == 0; }
+  constexpr bool is_quiet_nan() const { return is_nan() && (hi & kQuietBit) != 0; }
+  constexpr bool is_subnormal() const { return biased_exponent() == 0 && (fraction_high() | lo) != 0; }
+  constexpr bool is_finite() const { return biased_exponent() != 0x7FFF; }
+
+  // The quiet bit (fraction bit 111) within `hi`.
+  static constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 47;
 
   // Identity of the bit patterns (not IEEE equality; see `equal`).
   friend constexpr bool same_bits(const Binary128& a, const Binary128& b) {

@@ -2,8 +2,9 @@
 
 namespace fpsum::fpmode {
 
-// The start-up setting: exception flags cleared, all exceptions masked,
-// round to nearest, flush-to-zero and denormals-are-zero off.
+// The start-up setting of both the SSE and the x87 unit: exception flags
+// cleared, all exceptions masked, round to nearest, flush-to-zero and
+// denormals-are-zero off. The x87 precision field is left as it is.
 void set_startup_mode();
 
 // The dialogue's setting for binary32/binary64 arithmetic: flush-to-zero and

@@ -1,0 +1,131 @@
+#pragma once
+
+// Internal pieces shared by the binary128 operations: field access, operand
+// normalisation, the one rounding routine and the NaN rule.
+//
+// Working form. A finite value is sig * 2^(exp - 16494) with `sig` a 113-bit
+// significand whose leading bit sits at bit 112 (the implicit bit). For a
+// normal value of biased exponent E that gives exp = E - 1; a subnormal keeps
+// exp = 0 with sig below 2^112. Packing is then simply (exp << 112) + sig: the
+// implicit bit adds the missing 1 to the exponent field, and a rounding carry
+// out of the significand moves into the exponent by itself.
+
+#include <cfenv>
+#include <cstdint>
+
+#include "fpkernel/binary128.hpp"
+#include "fpkernel/rounding_direction.hpp"
+#include "fpkernel/wide_integer.hpp"
+
+namespace fpsum::b128kernel {
+
+using wide::u128;
+
+inline constexpr std::uint32_t kMaxBiasedExponent = 0x7FFF;  // infinities and NaNs
+inline constexpr std::int32_t kBias = 16383;
+inline constexpr int kFractionBits = 112;
+inline constexpr u128 kImplicitBit = u128{1} << kFractionBits;
+inline constexpr u128 kFractionMask = kImplicitBit - 1;
+// The largest working exponent of a finite result: E = 0x7FFE.
+inline constexpr std::int32_t kLargestFiniteExp = 0x7FFD;
+
+constexpr u128 to_bits(const Binary128& x) { return wide::make_u128(x.hi, x.lo); }
+constexpr Binary128 from_bits(u128 bits) {
+  return Binary128{wide::low_half(bits), wide::high_half(bits)};
+}
+constexpr u128 fraction_of(const Binary128& x) { return to_bits(x) & kFractionMask; }
+constexpr u128 sign_bit(bool negative) { return u128{negative} << 127; }
+
+constexpr Binary128 signed_zero(bool negative) { return from_bits(sign_bit(negative)); }
+constexpr Binary128 signed_infinity(bool negative) {
+  return from_bits(sign_bit(negative) | (u128{kMaxBiasedExponent} << kFractionBits));
+}
+
+// A nonzero finite operand in working form, subnormals shifted up so that the
+// leading bit is at 112 (their exp then drops to zero or below).
+struct Normalized {
+  std::int32_t exp;
+  u128 sig;
+};
+
+// True when both operands are normal (0 < E < 0x7FFF): the fast path of
+// multiply and divide. Unsigned wrap-around sends E = 0 off it with 0x7FFF.
+constexpr bool both_normal(const Binary128& a, const Binary128& b) {
+  return a.biased_exponent() - 1 < kMaxBiasedExponent - 1 &&
+         b.biased_exponent() - 1 < kMaxBiasedExponent - 1;
+}
+
+// A normal operand in working form.
+constexpr Normalized normal_operand(const Binary128& x) {
+  return {static_cast<std::int32_t>(x.biased_exponent()) - 1, fraction_of(x) | kImplicitBit};
+}
+
+constexpr Normalized normalize(const Binary128& x) {
+  const auto biased = static_cast<std::int32_t>(x.biased_exponent());
+  const u128 fraction = fraction_of(x);
+  if (biased != 0) return {biased - 1, fraction | kImplicitBit};
+  const int shift = wide::count_leading_zeros(fraction) - (127 - kFractionBits);
+  return {-shift, fraction << shift};
+}
+
+// The value an overflowing result takes: infinity, or the largest finite value
+// when the rounding direction points back toward zero.
+inline Binary128 overflow_result(bool negative, int direction) {
+  const bool to_infinity = direction == FE_TONEAREST ||
+                           (direction == FE_UPWARD && !negative) ||
+                           (direction == FE_DOWNWARD && negative);
+  if (to_infinity) return signed_infinity(negative);
+  return from_bits(sign_bit(negative) | ((u128{kMaxBiasedExponent} << kFractionBits) - 1));
+}
+
+// Rounds (sig + extra / 2^64) * 2^(exp - 16494) once to binary128 in the
+// rounding direction fegetround() reports, and packs it with the given sign.
+// Contract: sig < 2^113, and sig >= 2^112 whenever exp > 0. Results below the
+// normal range are rounded as subnormals; results beyond the largest finite
+// value overflow by the rule of the direction. The direction is read at most
+// once, and only when the result is inexact or overflows.
+inline Binary128 round_and_pack(bool negative, std::int32_t exp, u128 sig, std::uint64_t extra) {
+  if (static_cast<std::uint32_t>(exp) > static_cast<std::uint32_t>(kLargestFiniteExp))
+      [[unlikely]] {
+    if (exp > 0) return overflow_result(negative, rounding_direction());
+    // Below the normal range: denormalise; anything beyond 200 places is only sticky.
+    const auto places = static_cast<std::uint32_t>(exp < -200 ? 200 : -exp);
+    const wide::Extended shifted = wide::shift_right_extended(sig, extra, places);
+    sig = shifted.sig;
+    extra = shifted.extra;
+    exp = 0;
+  }
+  if (extra != 0) {
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    switch (rounding_direction()) {
+      case FE_TONEAREST:
+        if (extra >= kHalf) {
+          sig += 1;
+          if (extra == kHalf) sig &= ~u128{1};  // a tie goes to the even neighbour
+        }
+        break;
+      case FE_UPWARD:
+        sig += !negative;
+        break;
+      case FE_DOWNWARD:
+        sig += negative;
+        break;
+      default:  // toward zero: truncate
+        break;
+    }
+  }
+  // A carry out of bit 112 lands in the exponent field; out of the top
+  // finite exponent it yields exactly the infinity the direction allows.
+  return from_bits(sign_bit(negative) | ((u128(static_cast<std::uint32_t>(exp)) << kFractionBits) + sig));
+}
+
+// The exact difference of two equal magnitudes: +0, or -0 when rounding
+// toward negative infinity.
+inline Binary128 exact_zero_difference() { return signed_zero(rounding_direction() == FE_DOWNWARD); }
+
+// The NaN result of an operation with at least one NaN operand. `b` is the
+// second operand as the caller received it (subtract does not flip a NaN's
+// sign). Picks the NaN by the platform rule and sets its quiet bit.
+Binary128 propagate_nan(const Binary128& a, const Binary128& b);
+
+}  // namespace fpsum::b128kernel
