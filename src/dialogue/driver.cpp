@@ -44,8 +44,6 @@ Precision ask_precision(textio::OutputUnit& console, textio::LineSource& input) 
   return precision_for_letter(letter[0]);
 }
 
-}  // namespace
-
 // Asks whether to go on; only Y or y does. The key is not echoed, so what
 // follows continues on the prompt's line.
 bool another_experiment(textio::OutputUnit& console) {
