@@ -2,12 +2,12 @@
 
 #include <string_view>
 
+#include "dialogue/dialogue_formats.hpp"
 #include "dialogue/experiment.hpp"
 #include "dialogue/precision_choice.hpp"
 #include "dialogue/report_file.hpp"
 #include "fpkernel/fp_mode.hpp"
 #include "textio/console_input.hpp"
-#include "textio/format.hpp"
 #include "textio/formatted_write.hpp"
 #include "textio/free_form_output.hpp"
 #include "textio/output_unit.hpp"
@@ -18,12 +18,7 @@
 namespace fpsum::dialogue {
 namespace {
 
-using textio::Format;
-
-constexpr Format kText = Format::parse("(A)");
-constexpr Format kEmptyThenText = Format::parse("(/,A)");
-constexpr Format kTextNoAdvance = Format::parse("(A,$)");
-constexpr Format kTwoEmptyThenPrompt = Format::parse("(/,/,A,$)");
+using namespace formats;
 
 constexpr std::size_t kTagLength = 80;
 constexpr std::size_t kPrecisionLetterLength = 1;
@@ -71,7 +66,7 @@ void run_dialogue() {
   textio::LineSource& input = textio::ConsoleInput::standard_input();
 
   write_banner(console);
-  write_formatted(console, kTextNoAdvance, {"Introdu \"C\" (text <= 80 chars): "});
+  write_formatted(console, kPrompt, {"Introdu \"C\" (text <= 80 chars): "});
   textio::TextField tag(kTagLength);
   textio::read_text_field(input, tag);
 

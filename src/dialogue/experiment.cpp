@@ -1,5 +1,6 @@
 #include "dialogue/experiment.hpp"
 
+#include "dialogue/dialogue_formats.hpp"
 #include "dialogue/experiment_variants.hpp"
 #include "fpkernel/ulp.hpp"
 #include "textio/formatted_write.hpp"
@@ -9,12 +10,7 @@
 namespace fpsum::dialogue {
 namespace {
 
-using textio::Format;
-
-constexpr Format kEmptyThenText = Format::parse("(/,A)");
-constexpr Format kText = Format::parse("(A)");
-constexpr Format kEmptyThenPrompt = Format::parse("(/,A,$)");
-constexpr Format kPrompt = Format::parse("(A,$)");
+using namespace formats;
 
 template <class T>
 void write_heading(const ExperimentUnits& units) {

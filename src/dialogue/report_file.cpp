@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "dialogue/dialogue_formats.hpp"
 #include "runtime/exit_processing.hpp"
 #include "runtime/message_catalogue.hpp"
-#include "textio/format.hpp"
 #include "textio/formatted_write.hpp"
 
 namespace fpsum::dialogue {
@@ -99,8 +99,7 @@ textio::OutputUnit& open_report(const textio::TextField& name) {
 }
 
 void write_report_header(textio::OutputUnit& report) {
-  static constexpr textio::Format kTwoRecords = textio::Format::parse("(A,/,A)");
-  write_formatted(report, kTwoRecords, {"sum   = x +a -x", "sum_1 = x -x +a;"});
+  write_formatted(report, formats::kTwoRecords, {"sum   = x +a -x", "sum_1 = x -x +a;"});
 }
 
 }  // namespace fpsum::dialogue

@@ -173,6 +173,25 @@ TEST(ExperimentFailure, QuadReportKeepsThePreHeadingAfterABadX) {
                                                 " * Precizie Cvadrupla (113 biti)"}));
 }
 
+TEST(ReportFile, ASecondRunReplacesALongerReportCompletely) {
+  TempDir dir;
+  ASSERT_EQ(run_redirected(dir.path(), "t\nq\n1e34\n0\n").exit_status, 0);
+  ASSERT_EQ(records(dir.read_file("Sum-t.rez")).size(), 14u);
+  ASSERT_EQ(run_redirected(dir.path(), "t\ns\n1\n1\n").exit_status, 0);
+  const std::vector<std::string> report = records(dir.read_file("Sum-t.rez"));
+  ASSERT_EQ(report.size(), 11u);
+  EXPECT_EQ(report[3], " * Precizie simpla (24 biti):");
+  EXPECT_EQ(report.back(), " (x+a:    2.000000     )");
+}
+
+TEST(ReportFile, EmptyTagNamesSumRez) {
+  TempDir dir;
+  const RunResult run = run_redirected(dir.path(), "\ns\n1\n1\n");
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_NE(run.stdout_bytes.find("  Output File: \"Sum-.rez\"\r\n"), std::string::npos);
+  EXPECT_FALSE(dir.read_file("Sum-.rez").empty());
+}
+
 // The three worked experiments in one run, under a terminal so that Y repeats.
 TEST(WholeRun, ThreeExperimentsGiveTheExactReport) {
   TempDir dir;
