@@ -16,7 +16,10 @@ namespace {
 
 using fpsum::Binary128;
 
-constexpr std::size_t kPairCount = 4096;  // a power of two, small enough for L1/L2
+// Large enough that the branch predictor cannot learn the operand sequence
+// (a few thousand pairs it does, which flatters branchy code), small enough
+// to stay in the L2 cache. A power of two.
+constexpr std::size_t kPairCount = 16384;
 
 struct Operands {
   std::vector<Binary128> a, b;

@@ -1,5 +1,3 @@
-#include <utility>
-
 #include "fpkernel/binary128.hpp"
 #include "fpkernel/binary128_kernel.hpp"
 
@@ -35,6 +33,23 @@ constexpr Aligned aligned_operand(std::uint32_t biased, u128 fraction) {
   return {static_cast<std::int32_t>(biased), fraction | kImplicitBit};
 }
 
+// The operand of larger magnitude first. Random operands make the order a
+// coin toss, so it is chosen by masks rather than by a branch.
+struct Ordered {
+  Aligned big, small;
+  bool swapped;
+};
+
+inline Ordered order_by_magnitude(const Aligned& x, const Aligned& y) {
+  const bool swapped = (x.biased < y.biased) | ((x.biased == y.biased) & (x.sig < y.sig));
+  const u128 sig_mask = u128{0} - swapped;
+  const u128 sig_change = (x.sig ^ y.sig) & sig_mask;
+  const std::int32_t biased_change = (x.biased ^ y.biased) & -static_cast<std::int32_t>(swapped);
+  return {{x.biased ^ biased_change, x.sig ^ sig_change},
+          {y.biased ^ biased_change, y.sig ^ sig_change},
+          swapped};
+}
+
 // |a| + |b| with the given sign. a and b are the caller's operands unchanged.
 Binary128 add_magnitudes(const Binary128& a, const Binary128& b, bool negative) {
   const std::uint32_t biased_a = a.biased_exponent();
@@ -42,26 +57,15 @@ Binary128 add_magnitudes(const Binary128& a, const Binary128& b, bool negative) 
   if (biased_a == kMaxBiasedExponent || biased_b == kMaxBiasedExponent) [[unlikely]] {
     return add_special_magnitudes(a, b, negative);
   }
-  if (biased_a == biased_b) {
-    const u128 fractions = fraction_of(a) + fraction_of(b);
-    // Two subnormals (or zeros): exact; a carry into bit 112 makes it normal.
-    if (biased_a == 0) return round_and_pack(negative, 0, fractions, 0);
-    // Two implicit bits: the sum lies in [2^113, 2^114), one bit to halve away.
-    const u128 sum = fractions + 2 * kImplicitBit;
-    return round_and_pack(negative, static_cast<std::int32_t>(biased_a), sum >> 1,
-                          wide::low_half(sum) << 63);
-  }
-  Aligned big = aligned_operand(biased_a, fraction_of(a));
-  Aligned small = aligned_operand(biased_b, fraction_of(b));
-  if (big.biased < small.biased) std::swap(big, small);
+  const Ordered ordered =
+      order_by_magnitude(aligned_operand(biased_a, fraction_of(a)), aligned_operand(biased_b, fraction_of(b)));
+  const Aligned& big = ordered.big;
   const Extended shifted =
-      wide::shift_right_extended(small.sig, 0, static_cast<std::uint32_t>(big.biased - small.biased));
-  const u128 sum = big.sig + shifted.sig;
-  if (sum >= 2 * kImplicitBit) {
-    const Extended halved = wide::halve_extended(sum, shifted.extra);
-    return round_and_pack(negative, big.biased, halved.sig, halved.extra);
-  }
-  return round_and_pack(negative, big.biased - 1, sum, shifted.extra);
+      shift_right_capped(ordered.small.sig, 0, static_cast<std::uint32_t>(big.biased - ordered.small.biased));
+  // The sum lies below 2^114 (two subnormals stay below 2^113, a carry into
+  // bit 112 making them normal); a carry into bit 113 is halved away.
+  const Renormalized sum = renormalize_carry(big.sig + shifted.sig, shifted.extra);
+  return round_and_pack(negative, big.biased - 1 + sum.carry, sum.sig, sum.extra);
 }
 
 // |big| - |small| when the exponents differ by at most one: the difference
@@ -84,22 +88,20 @@ Binary128 subtract_magnitudes(const Binary128& a, const Binary128& b, bool negat
   if (biased_a == kMaxBiasedExponent || biased_b == kMaxBiasedExponent) [[unlikely]] {
     return subtract_special_magnitudes(a, b, negative);
   }
-  Aligned big = aligned_operand(biased_a, fraction_of(a));
-  Aligned small = aligned_operand(biased_b, fraction_of(b));
-  if (big.biased < small.biased || (big.biased == small.biased && big.sig < small.sig)) {
-    std::swap(big, small);
-    negative = !negative;
-  }
-  const auto distance = static_cast<std::uint32_t>(big.biased - small.biased);
-  if (distance <= 1) return subtract_close(negative, big, small);
+  const Ordered ordered =
+      order_by_magnitude(aligned_operand(biased_a, fraction_of(a)), aligned_operand(biased_b, fraction_of(b)));
+  const Aligned& big = ordered.big;
+  negative ^= ordered.swapped;
+  const auto distance = static_cast<std::uint32_t>(big.biased - ordered.small.biased);
+  if (distance <= 1) [[unlikely]] return subtract_close(negative, big, ordered.small);
   // Two or more places apart the difference stays above 2^111: at most one
   // place to renormalise. 192-bit subtraction big.sig:0 - shifted.sig:shifted.extra.
-  const Extended shifted = wide::shift_right_extended(small.sig, 0, distance);
+  const Extended shifted = shift_right_capped(ordered.small.sig, 0, distance);
   const std::uint64_t extra = std::uint64_t{0} - shifted.extra;
   const u128 difference = big.sig - shifted.sig - (shifted.extra != 0);
-  if (difference >= kImplicitBit) return round_and_pack(negative, big.biased - 1, difference, extra);
-  return round_and_pack(negative, big.biased - 2, (difference << 1) | (extra >> 63),
-                        (extra << 1) | (extra & 1));
+  const auto shift = static_cast<std::uint32_t>(difference < kImplicitBit);
+  return round_and_pack(negative, big.biased - 1 - static_cast<std::int32_t>(shift),
+                        (difference << shift) | ((extra >> 63) & shift), (extra << shift) | (extra & 1));
 }
 
 }  // namespace

@@ -41,6 +41,19 @@ constexpr Binary128 signed_infinity(bool negative) {
   return from_bits(sign_bit(negative) | (u128{kMaxBiasedExponent} << kFractionBits));
 }
 
+// A significand below 2^113 with its extra bits, shifted right by `places`
+// into sig:extra without a branch (the shift count is a coin toss on random
+// operands). From 115 places on the value is a nonzero tail below a quarter
+// unit whatever the exact count, and such tails round alike in every
+// direction, also after a one-place renormalisation; so the count is capped
+// at 127. The old extra bits only stick, which keeps their rounding class
+// as long as places >= 1; callers shifting by 0 pass extra = 0.
+constexpr wide::Extended shift_right_capped(u128 sig, std::uint64_t extra, std::uint32_t places) {
+  const std::uint32_t count = places < 127 ? places : 127;
+  const u128 lost = (sig << 1) << (127 - count);  // the shifted-out bits, at the top
+  return {sig >> count, wide::high_half(lost) | (wide::low_half(lost) != 0) | (extra != 0)};
+}
+
 // A nonzero finite operand in working form, subnormals shifted up so that the
 // leading bit is at 112 (their exp then drops to zero or below).
 struct Normalized {
@@ -62,10 +75,25 @@ constexpr Normalized normal_operand(const Binary128& x) {
 
 constexpr Normalized normalize(const Binary128& x) {
   const auto biased = static_cast<std::int32_t>(x.biased_exponent());
-  const u128 fraction = fraction_of(x);
-  if (biased != 0) return {biased - 1, fraction | kImplicitBit};
-  const int shift = wide::count_leading_zeros(fraction) - (127 - kFractionBits);
-  return {-shift, fraction << shift};
+  const std::int32_t subnormal = biased == 0;
+  const u128 sig = fraction_of(x) | (u128(1 - subnormal) << kFractionBits);
+  const int shift = wide::count_leading_zeros(sig) - (127 - kFractionBits);  // 0 when normal
+  return {biased - 1 + subnormal - shift, sig << shift};
+}
+
+// A significand that may have carried into bit 113, brought back below 2^113
+// by halving (jamming the lost bit into extra) without a branch: on random
+// operands the carry is a coin toss. `carry` is the places shifted, 0 or 1.
+struct Renormalized {
+  u128 sig;
+  std::uint64_t extra;
+  std::int32_t carry;
+};
+
+constexpr Renormalized renormalize_carry(u128 sig, std::uint64_t extra) {
+  const auto carry = static_cast<std::uint32_t>(sig >> (kFractionBits + 1));
+  const std::uint64_t lost_bit = (wide::low_half(sig) << 63) & (std::uint64_t{0} - carry);
+  return {sig >> carry, lost_bit | (extra >> carry) | (extra & carry), static_cast<std::int32_t>(carry)};
 }
 
 // The value an overflowing result takes: infinity, or the largest finite value
@@ -88,9 +116,9 @@ inline Binary128 round_and_pack(bool negative, std::int32_t exp, u128 sig, std::
   if (static_cast<std::uint32_t>(exp) > static_cast<std::uint32_t>(kLargestFiniteExp))
       [[unlikely]] {
     if (exp > 0) return overflow_result(negative, rounding_direction());
-    // Below the normal range: denormalise; anything beyond 200 places is only sticky.
+    // Below the normal range: denormalise.
     const auto places = static_cast<std::uint32_t>(exp < -200 ? 200 : -exp);
-    const wide::Extended shifted = wide::shift_right_extended(sig, extra, places);
+    const wide::Extended shifted = shift_right_capped(sig, extra, places);
     sig = shifted.sig;
     extra = shifted.extra;
     exp = 0;
@@ -99,10 +127,10 @@ inline Binary128 round_and_pack(bool negative, std::int32_t exp, u128 sig, std::
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
     switch (rounding_direction()) {
       case FE_TONEAREST:
-        if (extra >= kHalf) {
-          sig += 1;
-          if (extra == kHalf) sig &= ~u128{1};  // a tie goes to the even neighbour
-        }
+        // Up from one half on; a tie then goes to the even neighbour. No
+        // branch: on random operands the outcome is a coin toss.
+        sig += extra >> 63;
+        sig &= ~u128{extra == kHalf};
         break;
       case FE_UPWARD:
         sig += !negative;

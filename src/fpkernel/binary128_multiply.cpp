@@ -16,11 +16,8 @@ inline Binary128 multiply_normalized(bool negative, const Normalized& x, const N
   const std::uint64_t extra = wide::high_half(product.low) | (wide::low_half(product.low) != 0);
   // x.sig * y.sig * 2^(x.exp + y.exp - 2 * 16494), and product.high = x.sig * y.sig / 2^112.
   const std::int32_t exp = x.exp + y.exp - (kBias - 1);
-  if (product.high >= 2 * kImplicitBit) {
-    const wide::Extended halved = wide::halve_extended(product.high, extra);
-    return round_and_pack(negative, exp + 1, halved.sig, halved.extra);
-  }
-  return round_and_pack(negative, exp, product.high, extra);
+  const Renormalized sig = renormalize_carry(product.high, extra);
+  return round_and_pack(negative, exp + sig.carry, sig.sig, sig.extra);
 }
 
 // Operands that are not both normal: subnormals, zeros, infinities, NaNs.

@@ -32,29 +32,6 @@ struct Extended {
   std::uint64_t extra;
 };
 
-// Shifts the 192-bit value sig:extra right by `count` places, jamming every bit
-// that falls off the bottom into bit 0 of the new extra.
-constexpr Extended shift_right_extended(u128 sig, std::uint64_t extra, std::uint32_t count) {
-  if (count == 0) return {sig, extra};
-  if (count < 64) {
-    const bool lost = (extra << (64 - count)) != 0;
-    return {sig >> count, (low_half(sig) << (64 - count)) | (extra >> count) | lost};
-  }
-  const bool extra_lost = extra != 0;
-  if (count == 64) return {sig >> 64, low_half(sig) | extra_lost};
-  if (count < 192) {
-    const std::uint32_t below = count - 64;  // 1..127 bits of sig also fall off
-    const bool sig_lost = (sig << (128 - below)) != 0;
-    return {count < 128 ? sig >> count : 0, low_half(sig >> below) | sig_lost | extra_lost};
-  }
-  return {0, std::uint64_t{(sig != 0) || extra_lost}};
-}
-
-// Shifts sig:extra right by one place (jamming).
-constexpr Extended halve_extended(u128 sig, std::uint64_t extra) {
-  return {sig >> 1, (low_half(sig) << 63) | (extra >> 1) | (extra & 1)};
-}
-
 // The full 256-bit product of two 128-bit values.
 struct U256 {
   u128 high;
@@ -91,5 +68,64 @@ inline std::uint64_t divide_128_by_64(std::uint64_t high, std::uint64_t low, std
   return quotient;
 #endif
 }
+
+// A normalised 128-bit divisor (top bit set) with its reciprocal, for long
+// division in base 2^64 by the method of Moller and Granlund ("Improved
+// division by invariant integers"): one hardware divide makes the
+// reciprocal, after which every quotient digit costs a few multiplies and
+// no unpredictable branch.
+class Divisor128 {
+ public:
+  explicit Divisor128(u128 value) : value_(value), inverse_(reciprocal(value)) {}
+
+  // floor(remainder * 2^64 / divisor); remainder becomes remainder * 2^64
+  // minus digit * divisor. Requires remainder < divisor.
+  std::uint64_t next_digit(u128& remainder) const {
+    const std::uint64_t d1 = high_half(value_);
+    const std::uint64_t u2 = high_half(remainder), u1 = low_half(remainder);
+    const u128 estimate = u128{inverse_} * u2 + remainder;
+    std::uint64_t digit = high_half(estimate);
+    const std::uint64_t fraction = low_half(estimate);
+    // Remainder for digit + 1, computed modulo 2^128.
+    u128 rest = make_u128(u1 - digit * d1, 0) - u128{low_half(value_)} * digit - value_;
+    digit += 1;
+    // That digit is one too large exactly when the rest's top word is at
+    // least the estimate's fraction word; corrected with masks.
+    const std::uint64_t too_large = std::uint64_t{0} - (high_half(rest) >= fraction);
+    digit += too_large;
+    rest += value_ & make_u128(too_large, too_large);
+    if (rest >= value_) [[unlikely]] {
+      digit += 1;
+      rest -= value_;
+    }
+    remainder = rest;
+    return digit;
+  }
+
+ private:
+  // floor((2^192 - 1) / value) - 2^64.
+  static std::uint64_t reciprocal(u128 value) {
+    const std::uint64_t d1 = high_half(value), d0 = low_half(value);
+    std::uint64_t unused;
+    // floor((2^128 - 1) / d1) - 2^64, the reciprocal of the top word.
+    std::uint64_t inverse = divide_128_by_64(~d1, ~std::uint64_t{0}, d1, unused);
+    // Account for d0: lower the reciprocal by up to four while it
+    // overshoots, with masks since the corrections depend on the data.
+    std::uint64_t product = d1 * inverse + d0;
+    const std::uint64_t first = product < d0;
+    const std::uint64_t second = first & (product >= d1);
+    inverse -= first + second;
+    product -= d1 * (first + second);
+    const u128 t = u128{inverse} * d0;
+    product += high_half(t);
+    const std::uint64_t third = product < high_half(t);
+    const std::uint64_t fourth = third & (make_u128(product, low_half(t)) >= value);
+    inverse -= third + fourth;
+    return inverse;
+  }
+
+  u128 value_;
+  std::uint64_t inverse_;
+};
 
 }  // namespace fpsum::wide
