@@ -60,6 +60,29 @@ TEST(DialogueConsole, SingleExperimentBytesWithRedirectedStreams) {
                 "\r\n\r\nAlt x (Y,y/char):   Output File: \"Sum-t.rez\"\r\n\r\nApasa orice tasta\r\n");
 }
 
+// On a terminal the line discipline turns each LF into CR LF, and the typed
+// answers are echoed after their prompts.
+std::string as_on_terminal(std::string_view bytes) {
+  std::string out;
+  for (char c : bytes) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+TEST(DialogueConsole, PromptsOnATerminalKeepTheAnswerOnTheirLine) {
+  TempDir dir;
+  PtySession session(dir.path());
+  ASSERT_TRUE(session.wait_for("chars): "));
+  session.type_line("tag");
+  ASSERT_TRUE(session.wait_for("cvadrupla): \r\r\n"));
+  session.type_line("s");
+  ASSERT_TRUE(session.wait_for("Introdu x: "));
+  EXPECT_EQ(session.screen(), as_on_terminal(std::string(kBanner) + "tag\n" + std::string(kPrecisionPrompt) +
+                                             "s\n" + std::string(kSingleHeading) + std::string(kXPrompt)));
+}
+
 TEST(DialogueConsole, UlpLinesOfTheOtherPrecisions) {
   OneExperiment d("d", "1e16", "1");
   EXPECT_NE(d.run.stdout_bytes.find(std::string(kDoubleHeading) + std::string(kXPrompt) +
