@@ -6,8 +6,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <termios.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -62,7 +62,8 @@ std::string whole_records_within(const std::string& bytes, std::size_t limit) {
 
 TEST(FileSizeLimit, RefusedWriteGivesError38AndTheReportKeepsItsWholeRecords) {
   const std::string report = whole_report();
-  const long fourth_record_end = static_cast<long>(kHeader.size() + std::strlen("\r\n * Precizie simpla (24 biti):\r\n   -------------------------\r\n"));
+  // Where the record " x =  1.0000000E+08" begins.
+  const long x_record = static_cast<long>(report.find(" x ="));
   struct Case {
     const char* name;
     long limit;
@@ -71,9 +72,9 @@ TEST(FileSizeLimit, RefusedWriteGivesError38AndTheReportKeepsItsWholeRecords) {
   const Case cases[] = {
       {"nothing fits", 0, true},
       {"the limit cuts the first record", 5, true},
-      {"the limit falls between two records", fourth_record_end, true},
-      {"the limit cuts a number field", fourth_record_end + 12, true},
-      {"SIGXFSZ at its default action", fourth_record_end + 12, false},
+      {"the limit falls between two records", x_record, true},
+      {"the limit cuts a number field", x_record + 12, true},
+      {"SIGXFSZ at its default action", x_record + 12, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,6 +88,22 @@ TEST(FileSizeLimit, RefusedWriteGivesError38AndTheReportKeepsItsWholeRecords) {
     // Every record that fits is there, and no piece of the one that did not.
     EXPECT_EQ(dir.read_file("Sum-t.rez"), whole_records_within(report, static_cast<std::size_t>(c.limit)));
   }
+}
+
+// Standard output redirected to a file meets the limit first, in the banner.
+TEST(FileSizeLimit, StandardOutputFileGivesError38ForTheConsole) {
+  TempDir reference;
+  const std::string console = run_redirected(reference.path(), kOneExperiment).stdout_bytes;
+  constexpr long kLimit = 50;
+  TempDir dir;
+  RunOptions options;
+  options.stdout_is_file = true;
+  options.file_size_limit = kLimit;
+  const RunResult run = run_redirected(dir.path(), kOneExperiment, options);
+  EXPECT_EQ(run.exit_status, 38);
+  EXPECT_TRUE(is_diagnostic(run.stderr_text, "forrtl: severe (38): error during write, unit -1, file CONOUT$",
+                            "forrtl: File too large\n"));
+  EXPECT_EQ(run.stdout_bytes, whole_records_within(console, kLimit));
 }
 
 // ---- Standard input that ends inside a line ----
@@ -132,37 +149,31 @@ TEST(InputEndsInsideALine, CtrlDInsideTheTagOnATerminal) {
 
 // ---- Report paths that are refused ----
 
-// The working directory and the fixtures stay owned by the test; the program
-// runs unprivileged, so that the permissions bind it even when the tests run
-// as root.
+// The fixtures belong to the test; the program runs unprivileged, so that
+// the permissions bind it even when the tests run as root.
 TEST(RefusedReportPath, EachRefusalHasItsMessageAndChangesNothing) {
   struct Case {
     const char* name;
     std::string tag;
-    std::string report_name;  // as the diagnostic names it, relative
+    int status;
     std::string message_start;
+    std::string report_name;  // relative, as the message names it
     const char* system_line;
   };
   const Case cases[] = {
-      {"symbolic link into a directory nobody may write", "link/t", "Sum-link/t.rez",
-       "forrtl: severe (9): permission to access file denied, unit 1, file ",
+      {"symbolic link into a directory nobody may write", "link/t", 9,
+       "forrtl: severe (9): permission to access file denied, unit 1, file ", "Sum-link/t.rez",
        "forrtl: Permission denied\n"},
-      {"read-only report", "ro", "Sum-ro.rez", "forrtl: severe (47): write to READONLY file, unit 1, file ", ""},
-      {"directory in the way", "d", "Sum-d.rez", "forrtl: severe (30): open failure, unit 1, file ",
+      {"read-only report", "ro", 47, "forrtl: severe (47): write to READONLY file, unit 1, file ", "Sum-ro.rez", ""},
+      {"directory in the way", "d", 30, "forrtl: severe (30): open failure, unit 1, file ", "Sum-d.rez",
        "forrtl: Is a directory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::all & ~std::filesystem::perms::others_write &
-                                                 ~std::filesystem::perms::group_write);
+    ::chmod(dir.path().c_str(), 0755);  // open to the unprivileged program, not writable by it
     std::filesystem::create_directory(dir.path() / "locked");
-    std::filesystem::permissions(dir.path() / "locked", std::filesystem::perms::owner_read |
-                                                            std::filesystem::perms::owner_exec |
-                                                            std::filesystem::perms::group_read |
-                                                            std::filesystem::perms::group_exec |
-                                                            std::filesystem::perms::others_read |
-                                                            std::filesystem::perms::others_exec);
+    ::chmod((dir.path() / "locked").c_str(), 0555);
     std::filesystem::create_directory_symlink("locked", dir.path() / "Sum-link");
     dir.write_file("Sum-ro.rez", "old report\r\n");
     ::chmod((dir.path() / "Sum-ro.rez").c_str(), 0444);
@@ -172,6 +183,7 @@ TEST(RefusedReportPath, EachRefusalHasItsMessageAndChangesNothing) {
     options.unprivileged = true;
     const RunResult run = run_redirected(dir.path(), c.tag + "\nS\n1\n1\n", options);
     if (run.exit_status == kCannotDropPrivileges) GTEST_SKIP() << "cannot run the program unprivileged";
+    EXPECT_EQ(run.exit_status, c.status);
     EXPECT_TRUE(is_diagnostic(run.stderr_text, c.message_start + full_path(dir, c.report_name), c.system_line));
     EXPECT_EQ(dir.read_file("Sum-ro.rez"), "old report\r\n");
     EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "locked"));
