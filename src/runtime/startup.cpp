@@ -27,6 +27,7 @@ void initialise() {
   // the mask, and the event thread alone takes the events.
   block_console_events();
   ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
   prepare_traceback();
   install_uncaught_exception_handler();
   if (!install_processor_exception_handlers() || !start_console_event_thread()) {

@@ -4,8 +4,8 @@ namespace fpsum::runtime {
 
 // Run-time initialisation, once per process before the dialogue and before
 // any other thread exists: console events go to a thread of their own,
-// SIGPIPE is ignored (a closed output pipe then fails the write, which is
-// reported), processor exceptions and uncaught exceptions get their
+// SIGPIPE and SIGXFSZ are ignored (a closed output pipe or a file-size limit
+// then fails the write, which is reported), processor exceptions and uncaught exceptions get their
 // diagnostics, and the traceback is prepared. The floating-point setting is
 // the caller's. A run-time service that cannot be set up for lack of memory
 // ends the run with message 41.

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include "textio/pipe_line_read.hpp"
+
 namespace fpsum::textio {
 namespace {
 
@@ -48,9 +50,12 @@ long ConsoleInput::fill() {
     case Kind::Terminal:
       // A terminal hands over at most one line per read: offer all the space.
       return ::read(fd_, at, space);
-    case Kind::Stream:
-      // A pipe cannot be rewound: one byte per call, never past the line.
-      return ::read(fd_, at, 1);
+    case Kind::Stream: {
+      // A pipe cannot be rewound: never read past the line. Looking into the
+      // pipe first avoids one call per byte; other streams get them.
+      const long count = read_pipe_through_line(fd_, at, space);
+      return count != kPipeNotPeekable ? count : ::read(fd_, at, 1);
+    }
     case Kind::RegularFile: {
       // Read ahead, then move the file position back to just after the line.
       const ssize_t count = ::read(fd_, at, std::min(space, kFileReadAhead));

@@ -86,17 +86,31 @@ void OutputUnit::write_record() {
 }
 
 void OutputUnit::hand_to_system(const char* bytes, std::size_t count) {
+  std::size_t handed = 0;  // bytes of this record already in the file
   while (count > 0) {
     const ssize_t written = ::write(fd_, bytes, std::min(count, kMaxWritePiece));
     if (written < 0 && errno == EINTR) continue;
     if (written < 0) {
+      const int error = errno;
       // A console with no standard output at all drops its records.
-      if (number_ == -1 && errno == EBADF) return;
-      runtime::report_io_failure(runtime::msg::kWriteError, name(), errno);
+      if (number_ == -1 && error == EBADF) return;
+      drop_partial_record(handed);
+      runtime::report_io_failure(runtime::msg::kWriteError, name(), error);
     }
     bytes += written;
+    handed += static_cast<std::size_t>(written);
     count -= static_cast<std::size_t>(written);
   }
+}
+
+// A file must end with a whole record: a record cut short by a full disk or
+// a size limit would show a wrong number (" x =  1.0000" for 1.0000000E+08).
+// Cuts a disk file back to where the failed record began; pipes and
+// terminals cannot take back what they received, and refuse the cut.
+void OutputUnit::drop_partial_record(std::size_t handed) noexcept {
+  if (handed == 0) return;
+  const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+  if (end >= static_cast<off_t>(handed)) (void)::ftruncate(fd_, end - static_cast<off_t>(handed));
 }
 
 void OutputUnit::cut_behind_first_record() {

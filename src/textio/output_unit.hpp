@@ -43,6 +43,7 @@ class OutputUnit {
  private:
   void ensure_capacity(std::size_t needed);
   void hand_to_system(const char* bytes, std::size_t count);
+  void drop_partial_record(std::size_t handed) noexcept;
   void cut_behind_first_record();
 
   int fd_;

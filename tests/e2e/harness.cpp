@@ -1,9 +1,11 @@
 #include "harness.hpp"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +51,22 @@ bool drain(int fd, std::string& out) {
 
 [[noreturn]] void exec_fpsum(const std::filesystem::path& cwd, const std::vector<std::string>& args) {
   exec_program(FPSUM_BINARY, cwd, args);
+}
+
+// In the child, before exec: the limits and the identity asked for.
+void constrain_child(const RunOptions& options) {
+  if (options.file_size_limit >= 0) {
+    const rlimit limit{static_cast<rlim_t>(options.file_size_limit),
+                       static_cast<rlim_t>(options.file_size_limit)};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, options.file_size_signal_ignored ? SIG_IGN : SIG_DFL);
+  }
+  if (options.unprivileged && ::geteuid() == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+      ::_exit(kCannotDropPrivileges);
+    }
+  }
 }
 
 void set_nonblocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
@@ -225,6 +243,18 @@ termios PtySession::terminal_mode() const {
 RunResult run_redirected(const std::filesystem::path& cwd, std::string_view stdin_bytes,
                          bool stdin_is_file, bool stdout_is_file,
                          std::chrono::milliseconds timeout) {
+  RunOptions options;
+  options.stdin_is_file = stdin_is_file;
+  options.stdout_is_file = stdout_is_file;
+  options.timeout = timeout;
+  return run_redirected(cwd, stdin_bytes, options);
+}
+
+RunResult run_redirected(const std::filesystem::path& cwd, std::string_view stdin_bytes,
+                         const RunOptions& options) {
+  const bool stdin_is_file = options.stdin_is_file;
+  const bool stdout_is_file = options.stdout_is_file;
+  const std::chrono::milliseconds timeout = options.timeout;
   // Streams that are files live beside the working directory, not in it.
   const std::filesystem::path stdin_path = cwd.string() + ".stdin";
   const std::filesystem::path stdout_path = cwd.string() + ".stdout";
@@ -243,6 +273,7 @@ RunResult run_redirected(const std::filesystem::path& cwd, std::string_view stdi
     ::dup2(in, STDIN_FILENO);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err_pipe[1], STDERR_FILENO);
+    constrain_child(options);
     exec_fpsum(cwd, {});
   }
   ::signal(SIGPIPE, SIG_IGN);

@@ -83,4 +83,25 @@ RunResult run_redirected(const std::filesystem::path& cwd, std::string_view stdi
                          bool stdin_is_file = false, bool stdout_is_file = false,
                          std::chrono::milliseconds timeout = 10s);
 
+// How run_redirected connects and constrains the child.
+struct RunOptions {
+  bool stdin_is_file = false;
+  bool stdout_is_file = false;
+  std::chrono::milliseconds timeout = 10s;
+  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored or at its default action;
+  // -1 leaves both alone.
+  long file_size_limit = -1;
+  bool file_size_signal_ignored = true;
+  // When the test runs as root, the child runs as the unprivileged user
+  // 65534 (nobody), so that file permissions apply to it; the working
+  // directory must then be open to others. A child that cannot drop its
+  // privileges ends with status kCannotDropPrivileges.
+  bool unprivileged = false;
+};
+inline constexpr int kCannotDropPrivileges = 125;
+
+// run_redirected with every choice of RunOptions.
+RunResult run_redirected(const std::filesystem::path& cwd, std::string_view stdin_bytes,
+                         const RunOptions& options);
+
 }  // namespace fpsum::e2e
