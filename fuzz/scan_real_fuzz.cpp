@@ -1,11 +1,12 @@
 // The free-form number scanner on any bytes as the typed lines, in each
 // precision. Never a crash or a hang; the only outcomes are a value, the
 // item unchanged, or error 24, 59 or 64, and a failed read leaves the item
-// as it was. When the first value is a plain decimal whose significant
-// digits are all kept (27 for binary64, 54 for binary128) the value must be
-// the correctly rounded one of strtod / strtoflt128, and an overflow must be
-// error 64; binary32, formed through binary64 by design, must lie within one
-// unit in the last place of strtof.
+// as it was. When the first value is a plain decimal (in any exponent
+// spelling the scanner takes) whose significant digits are all kept (27
+// for binary64, 54 for binary128), the value must be the correctly rounded
+// one of strtod / strtoflt128, and an overflow must be error 64; binary32,
+// formed through binary64 by design, must lie within one unit in the last
+// place of strtof.
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -45,12 +46,39 @@ std::vector<std::string> split_lines(std::string_view bytes) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// A token the C library reads the same way: [sign] digits with at most one
-// point (at least one digit), then an optional e/E, optional sign, digits.
+// A decimal token in a spelling the C library also reads, once the exponent
+// is rewritten: [sign] digits with at most one point (at least one digit),
+// then optionally an exponent letter (E, D or Q in either case) with an
+// optional sign and digits, or a sign and digits without a letter. A letter
+// without digits is the exponent 0 (1e is 1); a sign without digits is no
+// number at all (1e+, 1-).
 struct PlainDecimal {
-  std::string text;
+  std::string typed;       // the token as typed
+  std::string text;        // the token with its exponent written as e[sign]digits
   int significant_digits;  // from the first to the last non-zero digit
 };
+
+bool is_exponent_letter(char c) { return std::string_view("eEdDqQ").find(c) != std::string_view::npos; }
+
+// The exponent part at the start of `rest`, rewritten for the C library, or
+// nothing when `rest` is not exactly one exponent.
+std::optional<std::string> c_exponent(std::string_view rest) {
+  if (rest.empty()) return std::string();
+  const bool letter = is_exponent_letter(rest[0]);
+  if (letter) rest.remove_prefix(1);
+  std::string exponent = "e";
+  if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
+    exponent += rest[0];
+    rest.remove_prefix(1);
+  } else if (!letter) {
+    return std::nullopt;
+  }
+  if (rest.empty()) return exponent.size() == 1 ? std::optional<std::string>("e0") : std::nullopt;
+  for (char c : rest) {
+    if (!is_digit(c)) return std::nullopt;
+  }
+  return exponent + std::string(rest);
+}
 
 std::optional<PlainDecimal> as_plain_decimal(std::string_view token) {
   std::size_t at = 0;
@@ -71,16 +99,10 @@ std::optional<PlainDecimal> as_plain_decimal(std::string_view token) {
     }
   }
   if (digits == 0) return std::nullopt;
-  if (at < token.size() && (token[at] == 'e' || token[at] == 'E')) {
-    ++at;
-    if (at < token.size() && (token[at] == '+' || token[at] == '-')) ++at;
-    const std::size_t exponent_start = at;
-    while (at < token.size() && is_digit(token[at])) ++at;
-    if (at == exponent_start) return std::nullopt;
-  }
-  if (at != token.size()) return std::nullopt;
+  const std::optional<std::string> exponent = c_exponent(token.substr(at));
+  if (!exponent) return std::nullopt;
   const int significant = first_non_zero < 0 ? 0 : last_non_zero - first_non_zero + 1;
-  return PlainDecimal{std::string(token), significant};
+  return PlainDecimal{std::string(token), std::string(token.substr(0, at)) + *exponent, significant};
 }
 
 // The first value token the scanner meets: blank lines are passed over,
@@ -127,7 +149,7 @@ Outcome<T> scan(const std::vector<std::string>& lines, const T& initial) {
 }
 
 [[noreturn]] void report(const char* format_name, const PlainDecimal& decimal, const char* what) {
-  std::fprintf(stderr, "%s, typed \"%s\": ", format_name, decimal.text.c_str());
+  std::fprintf(stderr, "%s, typed \"%s\": ", format_name, decimal.typed.c_str());
   fail(what);
 }
 
