@@ -103,6 +103,26 @@ struct FaultCase {
   const char* message;
 };
 
+// In the sanitizer build the instrumentation meets some deliberate faults
+// before the run-time does: it reports the null store and the division by
+// zero as undefined behaviour, and its allocator ends the program on the
+// impossible allocation instead of throwing. Those cases run in plain builds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizerBuild = true;
+#else
+constexpr bool kSanitizerBuild = false;
+#endif
+#else
+constexpr bool kSanitizerBuild = false;
+#endif
+
+bool sanitizers_take_over(std::string_view fault) {
+  return kSanitizerBuild && (fault == "access" || fault == "divide" || fault == "memory");
+}
+
 // A deliberate fault in a program linked with the run-time: the severe
 // message, the traceback of the faulting thread, the message number as status.
 TEST(ProcessorExceptions, DeliberateFaults) {
@@ -118,6 +138,7 @@ TEST(ProcessorExceptions, DeliberateFaults) {
   TempDir dir;
   for (const FaultCase& c : kFaults) {
     SCOPED_TRACE(c.fault);
+    if (sanitizers_take_over(c.fault)) continue;
     const int in = ::open("/dev/null", O_RDONLY);
     const ProgramRun run = run_program({FPSUM_FAULT_PROGRAM, c.fault}, dir.path(), in, -1);
     ::close(in);
