@@ -222,6 +222,35 @@ TEST(DecimalToBinary64, HalfwayPointsTieToEvenOrRoundUpWhenTruncated) {
   }
 }
 
+// Numbers of at most 19 digits are rounded by short routes that must give
+// way to the exact comparison near a halfway point: halfway points short
+// enough to be written in 19 digits (exact and inexact powers of five), and
+// their neighbours one unit of the last digit away, as integers, as decimal
+// fractions and scaled by powers of ten far from 1.
+TEST(DecimalToBinary64, ShortNumbersNearHalfwayPoints) {
+  std::mt19937_64 rng(33);
+  int short_cases = 0;
+  for (int i = 0; i < scaled(20000); ++i) {
+    const int width = 1 + static_cast<int>(rng() % 53);  // the halfway point's bits vary in length
+    const u128 m = (u64{1} << (width - 1)) | (rng() & ((u64{1} << (width - 1)) - 1));
+    const int e = static_cast<int>(rng() % 16) - 3;
+    const std::string text = halfway_text(m, e, "");
+    const std::size_t mark = text.find('e');
+    const std::string digits = text.substr(0, mark);
+    if (digits.size() > 19) continue;
+    ++short_cases;
+    const long exponent = std::stol(text.substr(mark + 1));
+    const u64 value = std::stoull(digits);
+    for (const long shift : {0L, 150L, -150L}) {
+      for (const u64 near : {value - 1, value, value + 1}) {
+        const std::string written = std::to_string(near) + "e" + std::to_string(exponent + shift);
+        expect_binary64(written, oracle_text(std::to_string(near), exponent + shift, kKeptDigitsSingleDouble));
+      }
+    }
+  }
+  EXPECT_GT(short_cases, scaled(20000) / 4);
+}
+
 TEST(DecimalToBinary128, HalfwayPointsTieToEvenOrRoundUpWhenTruncated) {
   std::mt19937_64 rng(32);
   for (int i = 0; i < scaled(5000); ++i) {
@@ -288,11 +317,14 @@ TEST(DecimalToBinary, FormatBoundariesMatchTheOracles) {
 // flush-to-zero off, so that it has gradual underflow).
 float reference_binary32(const DecimalNumber& n) {
   if (n.digit_count == 0) return n.negative ? -0.0f : 0.0f;
+  const std::string digits = n.digit_count <= DecimalNumber::kHeadDigits
+                                 ? std::to_string(n.head)
+                                 : std::string(n.digits.data(), static_cast<std::size_t>(n.digit_count));
   double v = 0;
   for (int from = 0; from < n.digit_count; from += 9) {
     const int to = std::min(from + 9, n.digit_count);
     double group = 0;
-    for (int i = from; i < to; ++i) group = group * 10 + (n.digits[static_cast<std::size_t>(i)] - '0');
+    for (int i = from; i < to; ++i) group = group * 10 + (digits[static_cast<std::size_t>(i)] - '0');
     v = from == 0 ? group : v * std::pow(10.0, to - from) + group;
   }
   const auto power = [](long k) { return std::strtod(("1e" + std::to_string(k)).c_str(), nullptr); };

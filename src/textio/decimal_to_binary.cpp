@@ -157,6 +157,7 @@ Candidate fast_candidate(Limbs<N> w, int q, bool truncated) {
 
 template <class Big>
 Big digits_as_big(const DecimalNumber& number) {
+  if (number.digit_count <= DecimalNumber::kHeadDigits) return Big(number.head);
   Big value;
   for (int from = 0; from < number.digit_count; from += 19) {
     const int to = from + 19 < number.digit_count ? from + 19 : number.digit_count;
@@ -230,32 +231,84 @@ std::optional<u128> round_decimal(const DecimalNumber& number) {
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// Short inputs in one binary64 operation on exact operands (W <= 2^53 and
-// 10^|q| <= 10^22), whose result IEEE arithmetic rounds correctly. Operands
-// and result are normal, so flush-to-zero cannot touch them; the rounding
-// direction is the program's fixed round-to-nearest.
-bool convert_exact_operands(const DecimalNumber& number, double& magnitude) {
-  const std::int64_t q = number.exponent;
-  if (number.truncated || number.digit_count > 16 || q < -22 || q > 22) return false;
-  const u64 w = number.head;
-  if (w > (u64{1} << 53)) return false;
-  const auto value = static_cast<double>(w);
-  magnitude = q < 0 ? value / kExactPowersOfTen[-q] : value * kExactPowersOfTen[q];
+// W * 10^q in binary64 bits for W of at most 19 digits (below 2^64, not
+// zero), when one of two short routes decides it; false sends the number
+// down the general route.
+//
+// Route 1: W <= 2^53 and 0 <= q <= 22: one multiplication of exact binary64
+// operands, which IEEE arithmetic rounds correctly. Operands and result are
+// normal, so flush-to-zero cannot touch them; the rounding direction is the
+// program's fixed round-to-nearest.
+//
+// Route 2: W' = W << s (top bit set) times the 128-bit T of
+// 5^q = (T + d) 2^t gives P = W' T, in [2^190, 2^192). The true W' 5^q 2^-t
+// lies in [P, P + W' d) with W' d < kPowerOfFiveError * 2^64 (d = 0 when the
+// power is exact). In units of 2^64 (`top` = P >> 64) the true value is
+// below top + kPowerOfFiveError + 1 (twice that once `top` is shifted to
+// start at bit 127), so when the bits of `top` under the 53 kept ones stay
+// that far from the halfway point, the rounding is decided.
+// Only normal results are taken here.
+bool short_to_binary64(u64 w, std::int64_t q, u64& bits) {
+  if (q >= 0 && q <= 22 && w <= (u64{1} << 53)) {
+    bits = std::bit_cast<u64>(static_cast<double>(w) * kExactPowersOfTen[q]);
+    return true;
+  }
+  if (q < power_of_five_detail::kMinDirect || q > power_of_five_detail::kMaxDirect) return false;
+  const PowerOfFive power = power_of_five(static_cast<int>(q));
+  const int shift = std::countl_zero(w);
+  const u64 normal = w << shift;
+  const u128 high = static_cast<u128>(normal) * static_cast<u64>(power.significand >> 64);
+  const u128 low = static_cast<u128>(normal) * static_cast<u64>(power.significand);
+  u128 top = high + (low >> 64);
+  u64 under = static_cast<u64>(low);  // the bits of P below `top`
+  const int carry = static_cast<int>(top >> 127);  // P >= 2^191
+  if (carry == 0) {  // one more bit from below, which doubles the error bound in these units
+    top = (top << 1) | (under >> 63);
+    under <<= 1;
+  }
+  const std::int64_t exponent = 190 + carry + power.binary_exponent + q - shift;  // of P's leading bit
+  if (exponent < -1022 || exponent > 1022) return false;  // subnormal or near overflow: general route
+
+  constexpr int kRestBits = 128 - 53;  // bits of `top` under the 53 kept ones
+  constexpr u128 kHalf = u128{1} << (kRestBits - 1);
+  constexpr u128 kSlack = 2 * (kPowerOfFiveError + 1);
+  const u64 mantissa = static_cast<u64>(top >> kRestBits);
+  const u128 rest = top & ((u128{1} << kRestBits) - 1);
+  bool up;
+  if (power.exact) {  // P is the value itself; W has no dropped digits, so a tie goes to even
+    const bool tie = rest == kHalf && under == 0;
+    up = tie ? (mantissa & 1) != 0 : rest >= kHalf;
+  } else if (rest > kHalf) {
+    up = true;
+  } else if (rest + kSlack <= kHalf) {
+    up = false;
+  } else {
+    return false;  // too near the halfway point to tell
+  }
+  // The mantissa's leading bit lifts the biased exponent by one; a mantissa
+  // carried to 2^53 moves into the next binade by itself.
+  bits = (static_cast<u64>(exponent + 1022) << 52) + mantissa + (up ? 1 : 0);
+  return true;
+}
+
+// The general route, kept out of line so that the short one stays small.
+[[gnu::noinline]] bool general_to_binary64(const DecimalNumber& number, double& result) {
+  const std::optional<u128> bits = round_decimal<Binary64Format>(number);
+  if (!bits) return false;
+  const u64 sign = number.negative ? u64{1} << 63 : 0;
+  result = std::bit_cast<double>(static_cast<u64>(*bits) | sign);
   return true;
 }
 
 }  // namespace
 
 bool decimal_to_binary64(const DecimalNumber& number, double& result) {
-  double magnitude;
-  if (number.digit_count != 0 && convert_exact_operands(number, magnitude)) {
-    result = number.negative ? -magnitude : magnitude;
-    return true;
+  u64 bits;
+  if (number.digit_count == 0 || number.digit_count > DecimalNumber::kHeadDigits ||
+      !short_to_binary64(number.head, number.exponent, bits)) {
+    return general_to_binary64(number, result);
   }
-  const std::optional<u128> bits = round_decimal<Binary64Format>(number);
-  if (!bits) return false;
-  const u64 sign = number.negative ? u64{1} << 63 : 0;
-  result = std::bit_cast<double>(static_cast<u64>(*bits) | sign);
+  result = std::bit_cast<double>(bits | (number.negative ? u64{1} << 63 : 0));
   return true;
 }
 

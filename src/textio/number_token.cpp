@@ -113,8 +113,9 @@ class DigitCollector {
 // overflow or zero), so the value saturates there instead of wrapping.
 constexpr std::int64_t kExponentCap = 1'000'000'000;
 
-// Stores the significant digits of the integer and fraction runs and
-// returns the power of ten their placement adds to the exponent.
+// Stores the significant digits (more than DecimalNumber::kHeadDigits) of the integer and
+// fraction runs and returns the power of ten their placement adds to the
+// exponent.
 std::int64_t collect_digits(const char* integer, const char* integer_end, const char* fraction,
                             const char* fraction_end, int kept_digits, DecimalNumber& number) {
   number.digit_count = 0;
@@ -135,57 +136,84 @@ std::int64_t collect_digits(const char* integer, const char* integer_end, const 
   const auto fraction_count = static_cast<std::size_t>(fraction_end - fraction);
   number.digit_count = static_cast<int>(integer_count + fraction_count);
   char* const out = number.digits.data();
-  if (number.digit_count <= 19) {  // short: copy and value the digits in one loop
-    std::uint64_t head = 0;
-    for (std::size_t i = 0; i < integer_count; ++i) {
-      head = head * 10 + static_cast<std::uint64_t>(integer[i] - '0');
-      out[i] = integer[i];
-    }
-    for (std::size_t i = 0; i < fraction_count; ++i) {
-      head = head * 10 + static_cast<std::uint64_t>(fraction[i] - '0');
-      out[integer_count + i] = fraction[i];
-    }
-    number.head = head;
-  } else {
-    std::memcpy(out, integer, integer_count);
-    std::memcpy(out + integer_count, fraction, fraction_count);
-    number.head = digits_value(out, 19);
-  }
+  std::memcpy(out, integer, integer_count);
+  std::memcpy(out + integer_count, fraction, fraction_count);
+  number.head = digits_value(out, 19);
   return -fraction_length;
 }
 
+// Reads an optional exponent, [letter [sign] digits], at `p`. Returns the
+// first character after it, or nullptr when a sign has no digit after it.
+const char* read_exponent(const char* p, const char* end, std::int64_t& exponent) {
+  exponent = 0;
+  if (p == end || !is_exponent_letter(*p)) return p;
+  ++p;
+  bool negative = false;
+  if (p != end && is_sign(*p)) {
+    negative = *p++ == '-';
+    if (p == end || !is_digit(*p)) return nullptr;
+  }
+  for (; p != end && is_digit(*p); ++p) {
+    if (exponent < kExponentCap) exponent = exponent * 10 + (*p - '0');
+  }
+  if (negative) exponent = -exponent;
+  return p;
+}
+
+// Digits from `p` on, valued into `value` (which wraps harmlessly beyond 19
+// digits); returns the first character after them. Eight at a time where
+// the text allows, one at a time for the short runs that are the rule.
+const char* read_digits(const char* p, const char* end, std::uint64_t& value) {
+  while (end - p >= 8) {
+    const std::uint64_t word = load_eight(p);
+    if (!all_eight_digits(word)) break;
+    value = value * 100000000 + eight_digits_value(word);
+    p += 8;
+  }
+  for (; p != end && is_digit(*p); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+  return p;
+}
+
+// Number of significant digits (leading zeros before or after the point
+// excluded) of the runs [integer, integer_end) and [fraction, fraction_end).
+std::ptrdiff_t significant_digits(const char* integer, const char* integer_end, const char* fraction,
+                                  const char* fraction_end) {
+  while (integer != integer_end && *integer == '0') ++integer;
+  if (integer != integer_end) return (integer_end - integer) + (fraction_end - fraction);
+  while (fraction != fraction_end && *fraction == '0') ++fraction;
+  return fraction_end - fraction;
+}
 
 }  // namespace
 
+// One pass over the text values the digits as it finds them; only a
+// significand of more than 19 significant digits is read again, to be spelled out.
 std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNumber& number) {
   const char* p = text.data();
   const char* const end = p + text.size();
   number.negative = p != end && *p == '-';
   if (p != end && is_sign(*p)) ++p;
+  std::uint64_t value = 0;
   const char* const integer = p;
-  const char* const integer_end = p = skip_digits(p, end);
+  const char* const integer_end = p = read_digits(p, end, value);
   const char* fraction = p;
   if (p != end && *p == '.') fraction = ++p;
-  const char* const fraction_end = p = skip_digits(p, end);
+  const char* const fraction_end = p = read_digits(p, end, value);
   if (integer == integer_end && fraction == fraction_end) return 0;
-  std::int64_t exponent = 0;
-  if (p != end && is_exponent_letter(*p)) {
-    ++p;
-    bool negative = false;
-    if (p != end && is_sign(*p)) {
-      negative = *p++ == '-';
-      if (p == end || !is_digit(*p)) return 0;
-    }
-    for (; p != end && is_digit(*p); ++p) {
-      if (exponent < kExponentCap) exponent = exponent * 10 + (*p - '0');
-    }
-    if (negative) exponent = -exponent;
+  std::int64_t exponent;
+  p = read_exponent(p, end, exponent);
+  if (p == nullptr || (p != end && !ends_token(*p))) return 0;
+  const std::ptrdiff_t significant = significant_digits(integer, integer_end, fraction, fraction_end);
+  if (significant <= DecimalNumber::kHeadDigits) {
+    number.digit_count = static_cast<int>(significant);
+    number.head = value;
+    number.truncated = false;
+    number.exponent = exponent - (fraction_end - fraction);  // every fraction digit moves the point
+  } else {
+    number.exponent = exponent + collect_digits(integer, integer_end, fraction, fraction_end, kept_digits, number);
   }
-  if (p != end && !ends_token(*p)) return 0;
-  number.exponent = exponent + collect_digits(integer, integer_end, fraction, fraction_end, kept_digits, number);
   return static_cast<std::size_t>(p - text.data());
 }
-
 
 TokenExtent find_token(std::string_view text) {
   if (starts_word(text)) return {word_length(text), false};
