@@ -235,10 +235,11 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 // zero), when one of two short routes decides it; false sends the number
 // down the general route.
 //
-// Route 1: W <= 2^53 and 0 <= q <= 22: one multiplication of exact binary64
-// operands, which IEEE arithmetic rounds correctly. Operands and result are
-// normal, so flush-to-zero cannot touch them; the rounding direction is the
-// program's fixed round-to-nearest.
+// Route 1: W <= 2^53 and |q| <= 22: one multiplication or division of exact
+// binary64 operands, which IEEE arithmetic rounds correctly. Operands and
+// result are normal, so flush-to-zero cannot touch them; the rounding
+// direction is the program's fixed round-to-nearest. (For the short numbers
+// typed most, one division costs fewer instructions than route 2.)
 //
 // Route 2: W' = W << s (top bit set) times the 128-bit T of
 // 5^q = (T + d) 2^t gives P = W' T, in [2^190, 2^192). The true W' 5^q 2^-t
@@ -249,8 +250,9 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 // that far from the halfway point, the rounding is decided.
 // Only normal results are taken here.
 bool short_to_binary64(u64 w, std::int64_t q, u64& bits) {
-  if (q >= 0 && q <= 22 && w <= (u64{1} << 53)) {
-    bits = std::bit_cast<u64>(static_cast<double>(w) * kExactPowersOfTen[q]);
+  if (q >= -22 && q <= 22 && w <= (u64{1} << 53)) {
+    const auto value = static_cast<double>(w);
+    bits = std::bit_cast<u64>(q < 0 ? value / kExactPowersOfTen[-q] : value * kExactPowersOfTen[q]);
     return true;
   }
   if (q < power_of_five_detail::kMinDirect || q > power_of_five_detail::kMaxDirect) return false;

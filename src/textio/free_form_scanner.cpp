@@ -80,9 +80,10 @@ class ItemScanner {
   ItemScanner(LineSource& input, int kept_digits, TokenValue& value, ScanFailure& failure)
       : input_(input), kept_digits_(kept_digits), value_(value), failure_(failure) {}
 
-  ScanStatus scan() {
-    if (!next_line() || !skip_blanks_and_line_ends()) return Kind::Failed;
-    return is_digit(*cursor_) ? scan_number(false) : scan_value(false);  // digits: the usual case
+  // Scans from the statement's first line, already read.
+  ScanStatus scan(const LineResult& first_line) {
+    if (!take_line(first_line) || !skip_blanks_and_line_ends()) return Kind::Failed;
+    return scan_value(false);
   }
 
  private:
@@ -94,8 +95,9 @@ class ItemScanner {
     return fail(status == TokenStatus::SyntaxError ? runtime::msg::kSyntaxError : runtime::msg::kConversionError);
   }
 
-  bool next_line() {
-    const LineResult result = input_.read_line(CarriageReturns::DropAll);
+  bool next_line() { return take_line(input_.read_line(CarriageReturns::DropAll)); }
+
+  bool take_line(const LineResult& result) {
     switch (result.status) {
       case LineStatus::Ok:
         cursor_ = result.text.data();
@@ -233,8 +235,16 @@ class ItemScanner {
 
 }  // namespace
 
-ScanStatus scan_free_form_item(LineSource& input, int kept_digits, TokenValue& value, ScanFailure& failure) {
-  return ItemScanner(input, kept_digits, value, failure).scan();
+bool scan_usual_number(std::string_view line, int kept_digits, DecimalNumber& number) {
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  while (p != end && is_blank(*p)) ++p;
+  return p != end && is_digit(*p) && parse_plain_number({p, static_cast<std::size_t>(end - p)}, kept_digits, number) != 0;
+}
+
+ScanStatus scan_free_form_item(LineSource& input, const LineResult& first_line, int kept_digits, TokenValue& value,
+                               ScanFailure& failure) {
+  return ItemScanner(input, kept_digits, value, failure).scan(first_line);
 }
 
 }  // namespace fpsum::textio

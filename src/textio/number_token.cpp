@@ -144,7 +144,7 @@ std::int64_t collect_digits(const char* integer, const char* integer_end, const 
 
 // Reads an optional exponent, [letter [sign] digits], at `p`. Returns the
 // first character after it, or nullptr when a sign has no digit after it.
-const char* read_exponent(const char* p, const char* end, std::int64_t& exponent) {
+[[gnu::always_inline]] inline const char* read_exponent(const char* p, const char* end, std::int64_t& exponent) {
   exponent = 0;
   if (p == end || !is_exponent_letter(*p)) return p;
   ++p;
@@ -160,59 +160,115 @@ const char* read_exponent(const char* p, const char* end, std::int64_t& exponent
   return p;
 }
 
-// Digits from `p` on, valued into `value` (which wraps harmlessly beyond 19
-// digits); returns the first character after them. Eight at a time where
-// the text allows, one at a time for the short runs that are the rule.
-const char* read_digits(const char* p, const char* end, std::uint64_t& value) {
-  while (end - p >= 8) {
-    const std::uint64_t word = load_eight(p);
-    if (!all_eight_digits(word)) break;
-    value = value * 100000000 + eight_digits_value(word);
-    p += 8;
-  }
-  for (; p != end && is_digit(*p); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
-  return p;
-}
+// A run of digits read so far: where it stopped and its value (which wraps
+// harmlessly beyond 19 digits).
+struct DigitRun {
+  const char* end;
+  std::uint64_t value;
+};
 
-// Number of significant digits (leading zeros before or after the point
-// excluded) of the runs [integer, integer_end) and [fraction, fraction_end).
-std::ptrdiff_t significant_digits(const char* integer, const char* integer_end, const char* fraction,
-                                  const char* fraction_end) {
-  while (integer != integer_end && *integer == '0') ++integer;
-  if (integer != integer_end) return (integer_end - integer) + (fraction_end - fraction);
-  while (fraction != fraction_end && *fraction == '0') ++fraction;
-  return fraction_end - fraction;
-}
-
-}  // namespace
-
-// One pass over the text values the digits as it finds them; only a
-// significand of more than 19 significant digits is read again, to be spelled out.
-std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNumber& number) {
+// The usual spelling with any significand: its parts are found first, then
+// its significant digits counted and valued (up to 19) or collected.
+std::size_t parse_any_plain_number(std::string_view text, int kept_digits, DecimalNumber& number) {
   const char* p = text.data();
   const char* const end = p + text.size();
   number.negative = p != end && *p == '-';
   if (p != end && is_sign(*p)) ++p;
-  std::uint64_t value = 0;
   const char* const integer = p;
-  const char* const integer_end = p = read_digits(p, end, value);
+  const char* const integer_end = p = skip_digits(p, end);
   const char* fraction = p;
   if (p != end && *p == '.') fraction = ++p;
-  const char* const fraction_end = p = read_digits(p, end, value);
+  const char* const fraction_end = p = skip_digits(p, end);
   if (integer == integer_end && fraction == fraction_end) return 0;
   std::int64_t exponent;
   p = read_exponent(p, end, exponent);
   if (p == nullptr || (p != end && !ends_token(*p))) return 0;
-  const std::ptrdiff_t significant = significant_digits(integer, integer_end, fraction, fraction_end);
-  if (significant <= DecimalNumber::kHeadDigits) {
-    number.digit_count = static_cast<int>(significant);
-    number.head = value;
+  const char* first = integer;  // the first significant digit
+  while (first != integer_end && *first == '0') ++first;
+  const char* fraction_first = fraction;
+  if (first == integer_end) {
+    while (fraction_first != fraction_end && *fraction_first == '0') ++fraction_first;
+  }
+  const std::ptrdiff_t integer_count = integer_end - first;
+  const std::ptrdiff_t fraction_count = fraction_end - fraction_first;
+  if (integer_count + fraction_count <= DecimalNumber::kHeadDigits) {
+    number.digit_count = static_cast<int>(integer_count + fraction_count);
+    number.head = digits_value(fraction_first, static_cast<int>(fraction_count),
+                               digits_value(first, static_cast<int>(integer_count)));
     number.truncated = false;
     number.exponent = exponent - (fraction_end - fraction);  // every fraction digit moves the point
   } else {
     number.exponent = exponent + collect_digits(integer, integer_end, fraction, fraction_end, kept_digits, number);
   }
   return static_cast<std::size_t>(p - text.data());
+}
+
+// The usual number: a non-zero digit first and at most 19 digits, read in
+// one pass. Returns its length, 0 when the text is not the usual spelling,
+// or kNotShort for a usual spelling that is not this short form.
+constexpr std::size_t kNotShort = ~std::size_t{0};
+
+// Digits from `p` on, appended to `value`, but no more than 20 of them: enough
+// to tell a short significand from a long one.
+[[gnu::always_inline]] inline DigitRun read_short_digits(const char* p, const char* end, std::uint64_t value) {
+  const char* const limit = end - p > 20 ? p + 20 : end;
+  if (limit - p >= 8 && all_eight_digits(load_eight(p))) {
+    value = value * 100000000 + eight_digits_value(load_eight(p));
+    p += 8;
+    if (limit - p >= 8 && all_eight_digits(load_eight(p))) {
+      value = value * 100000000 + eight_digits_value(load_eight(p));
+      p += 8;
+    }
+  }
+  for (; p != limit; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit > 9) break;
+    value = value * 10 + digit;
+  }
+  return {p, value};
+}
+
+[[gnu::noinline]] std::size_t parse_short_plain_number(std::string_view text, DecimalNumber& number) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  if (p == end || *p < '1' || *p > '9') return kNotShort;
+  const char* const integer = p;
+  DigitRun run = read_short_digits(p, end, 0);
+  p = run.end;
+  std::ptrdiff_t digits = p - integer;
+  std::ptrdiff_t fraction_length = 0;
+  if (p != end && *p == '.') {
+    const char* const fraction = ++p;
+    run = read_short_digits(p, end, run.value);
+    p = run.end;
+    fraction_length = p - fraction;
+    digits += fraction_length;
+  }
+  if (digits > DecimalNumber::kHeadDigits) return kNotShort;
+  std::int64_t exponent;
+  p = read_exponent(p, end, exponent);
+  if (p == nullptr || (p != end && !ends_token(*p))) return 0;
+  number.negative = false;
+  number.digit_count = static_cast<int>(digits);
+  number.head = run.value;
+  number.truncated = false;
+  number.exponent = exponent - fraction_length;  // every fraction digit moves the point
+  return static_cast<std::size_t>(p - text.data());
+}
+
+}  // namespace
+
+// A text longer than kShortText seldom holds a short number alone (typed
+// lines hold one number), so it goes straight to the general routine rather
+// than through a first attempt that a long significand would waste.
+constexpr std::size_t kShortText = 32;
+
+std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNumber& number) {
+  if (text.size() <= kShortText) {
+    const std::size_t length = parse_short_plain_number(text, number);
+    if (length != kNotShort) return length;
+  }
+  return parse_any_plain_number(text, kept_digits, number);
 }
 
 TokenExtent find_token(std::string_view text) {
