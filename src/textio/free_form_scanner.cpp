@@ -235,13 +235,6 @@ class ItemScanner {
 
 }  // namespace
 
-bool scan_usual_number(std::string_view line, int kept_digits, DecimalNumber& number) {
-  const char* p = line.data();
-  const char* const end = p + line.size();
-  while (p != end && is_blank(*p)) ++p;
-  return p != end && is_digit(*p) && parse_plain_number({p, static_cast<std::size_t>(end - p)}, kept_digits, number) != 0;
-}
-
 ScanStatus scan_free_form_item(LineSource& input, const LineResult& first_line, int kept_digits, TokenValue& value,
                                ScanFailure& failure) {
   return ItemScanner(input, kept_digits, value, failure).scan(first_line);

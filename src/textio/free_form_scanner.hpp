@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 #include "textio/line_source.hpp"
 #include "textio/number_token.hpp"
 
@@ -24,7 +27,11 @@ struct ScanFailure {
 // a number in the usual spelling (see parse_plain_number), which is then in
 // `number`; the rest of the line is not looked at. The usual line of a read
 // statement, read without the general scanner.
-bool scan_usual_number(std::string_view line, int kept_digits, DecimalNumber& number);
+inline bool scan_usual_number(std::string_view line, int kept_digits, DecimalNumber& number) {
+  std::size_t start = 0;
+  while (start != line.size() && (line[start] == ' ' || line[start] == '\t' || line[start] == '\r')) ++start;
+  return start != line.size() && parse_plain_number(line.substr(start), kept_digits, number) != 0;
+}
 
 // Scans one item from `first_line` (the statement's first line, as read;
 // any failure status in it is the scan's failure) and the lines after it

@@ -169,7 +169,7 @@ struct DigitRun {
 
 // The usual spelling with any significand: its parts are found first, then
 // its significant digits counted and valued (up to 19) or collected.
-std::size_t parse_any_plain_number(std::string_view text, int kept_digits, DecimalNumber& number) {
+[[gnu::noinline]] std::size_t parse_any_plain_number(std::string_view text, int kept_digits, DecimalNumber& number) {
   const char* p = text.data();
   const char* const end = p + text.size();
   number.negative = p != end && *p == '-';
@@ -203,11 +203,6 @@ std::size_t parse_any_plain_number(std::string_view text, int kept_digits, Decim
   return static_cast<std::size_t>(p - text.data());
 }
 
-// The usual number: a non-zero digit first and at most 19 digits, read in
-// one pass. Returns its length, 0 when the text is not the usual spelling,
-// or kNotShort for a usual spelling that is not this short form.
-constexpr std::size_t kNotShort = ~std::size_t{0};
-
 // Digits from `p` on, appended to `value`, but no more than 20 of them: enough
 // to tell a short significand from a long one.
 [[gnu::always_inline]] inline DigitRun read_short_digits(const char* p, const char* end, std::uint64_t value) {
@@ -228,23 +223,49 @@ constexpr std::size_t kNotShort = ~std::size_t{0};
   return {p, value};
 }
 
-[[gnu::noinline]] std::size_t parse_short_plain_number(std::string_view text, DecimalNumber& number) {
+// A text longer than this seldom holds a short number alone (typed lines
+// hold one number), so it goes straight to the general routine rather than
+// through a first attempt that a long significand would waste.
+constexpr std::size_t kShortText = 32;
+
+}  // namespace
+
+// The usual number, digits with an optional point (or 0. and a fraction)
+// and at most 19 significant digits in a short text, is read in one pass
+// here; anything else (a sign, other leading zeros or point, more digits)
+// by the general routine.
+std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNumber& number) {
   const char* p = text.data();
   const char* const end = p + text.size();
-  if (p == end || *p < '1' || *p > '9') return kNotShort;
-  const char* const integer = p;
-  DigitRun run = read_short_digits(p, end, 0);
-  p = run.end;
-  std::ptrdiff_t digits = p - integer;
-  std::ptrdiff_t fraction_length = 0;
-  if (p != end && *p == '.') {
-    const char* const fraction = ++p;
-    run = read_short_digits(p, end, run.value);
-    p = run.end;
-    fraction_length = p - fraction;
-    digits += fraction_length;
+  if (text.size() > kShortText || p == end || *p < '0' || *p > '9') {
+    return parse_any_plain_number(text, kept_digits, number);
   }
-  if (digits > DecimalNumber::kHeadDigits) return kNotShort;
+  DigitRun run;
+  std::ptrdiff_t digits;
+  std::ptrdiff_t fraction_length = 0;
+  if (*p != '0') {
+    const char* const integer = p;
+    run = read_short_digits(p, end, 0);
+    p = run.end;
+    digits = p - integer;
+    if (p != end && *p == '.') {
+      const char* const fraction = ++p;
+      run = read_short_digits(p, end, run.value);
+      p = run.end;
+      fraction_length = p - fraction;
+      digits += fraction_length;
+    }
+  } else {  // "0." and a fraction whose leading zeros are not significant
+    if (end - p < 2 || p[1] != '.') return parse_any_plain_number(text, kept_digits, number);
+    const char* const fraction = p += 2;
+    while (p != end && *p == '0') ++p;
+    const char* const first = p;
+    run = read_short_digits(p, end, 0);
+    p = run.end;
+    digits = p - first;
+    fraction_length = p - fraction;
+  }
+  if (digits > DecimalNumber::kHeadDigits) return parse_any_plain_number(text, kept_digits, number);
   std::int64_t exponent;
   p = read_exponent(p, end, exponent);
   if (p == nullptr || (p != end && !ends_token(*p))) return 0;
@@ -254,21 +275,6 @@ constexpr std::size_t kNotShort = ~std::size_t{0};
   number.truncated = false;
   number.exponent = exponent - fraction_length;  // every fraction digit moves the point
   return static_cast<std::size_t>(p - text.data());
-}
-
-}  // namespace
-
-// A text longer than kShortText seldom holds a short number alone (typed
-// lines hold one number), so it goes straight to the general routine rather
-// than through a first attempt that a long significand would waste.
-constexpr std::size_t kShortText = 32;
-
-std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNumber& number) {
-  if (text.size() <= kShortText) {
-    const std::size_t length = parse_short_plain_number(text, number);
-    if (length != kNotShort) return length;
-  }
-  return parse_any_plain_number(text, kept_digits, number);
 }
 
 TokenExtent find_token(std::string_view text) {

@@ -46,6 +46,14 @@ struct RealFormat<Binary128> {
   }
 };
 
+// Converts a number read into `item`; false (message 64 in `failure`) on overflow.
+template <class T>
+bool store_number(const DecimalNumber& number, T& item, ScanFailure& failure) {
+  if (RealFormat<T>::convert(number, item)) return true;
+  failure.message = runtime::msg::kConversionError;
+  return false;
+}
+
 // The work of one free-form read statement with one real item (float,
 // double or Binary128), without reporting: `item` is written only when the
 // status is Value; on Failed, `failure` receives the message number and
@@ -56,16 +64,14 @@ ScanStatus scan_real(LineSource& input, T& item, ScanFailure& failure) {
   using Format = RealFormat<T>;
   const LineResult line = input.read_line(CarriageReturns::DropAll);
   TokenValue value;
-  if (line.status != LineStatus::Ok || !scan_usual_number(line.text, Format::kKeptDigits, value.number)) {
-    const ScanStatus status = scan_free_form_item(input, line, Format::kKeptDigits, value, failure);
-    if (status != ScanStatus::Value) return status;
+  if (line.status == LineStatus::Ok && scan_usual_number(line.text, Format::kKeptDigits, value.number)) {
+    return store_number(value.number, item, failure) ? ScanStatus::Value : ScanStatus::Failed;
   }
+  const ScanStatus status = scan_free_form_item(input, line, Format::kKeptDigits, value, failure);
+  if (status != ScanStatus::Value) return status;
   switch (value.kind) {
     case TokenKind::Number:
-      if (!Format::convert(value.number, item)) {
-        failure.message = runtime::msg::kConversionError;
-        return ScanStatus::Failed;
-      }
+      if (!store_number(value.number, item, failure)) return ScanStatus::Failed;
       break;
     case TokenKind::Infinity: item = Format::infinity(value.negative); break;
     case TokenKind::NaN: item = Format::nan(!value.plus_written); break;
