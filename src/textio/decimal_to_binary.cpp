@@ -231,30 +231,30 @@ std::optional<u128> round_decimal(const DecimalNumber& number) {
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// W * 10^q in binary64 bits for W of at most 19 digits (below 2^64, not
-// zero), when one of two short routes decides it; false sends the number
-// down the general route.
+// Binary64 numbers of at most 19 digits, W below 2^64 and not zero, take one
+// of two short routes when it decides them, else the general route.
 //
 // Route 1: W <= 2^53 and |q| <= 22: one multiplication or division of exact
 // binary64 operands, which IEEE arithmetic rounds correctly. Operands and
 // result are normal, so flush-to-zero cannot touch them; the rounding
 // direction is the program's fixed round-to-nearest. (For the short numbers
 // typed most, one division costs fewer instructions than route 2.)
-//
+bool exact_operands_apply(u64 w, std::int64_t q) { return q >= -22 && q <= 22 && w <= (u64{1} << 53); }
+
+double divide_or_multiply_exact(u64 w, std::int64_t q) {
+  const auto value = static_cast<double>(w);
+  return q < 0 ? value / kExactPowersOfTen[-q] : value * kExactPowersOfTen[q];
+}
+
 // Route 2: W' = W << s (top bit set) times the 128-bit T of
 // 5^q = (T + d) 2^t gives P = W' T, in [2^190, 2^192). The true W' 5^q 2^-t
 // lies in [P, P + W' d) with W' d < kPowerOfFiveError * 2^64 (d = 0 when the
 // power is exact). In units of 2^64 (`top` = P >> 64) the true value is
 // below top + kPowerOfFiveError + 1 (twice that once `top` is shifted to
 // start at bit 127), so when the bits of `top` under the 53 kept ones stay
-// that far from the halfway point, the rounding is decided.
-// Only normal results are taken here.
-bool short_to_binary64(u64 w, std::int64_t q, u64& bits) {
-  if (q >= -22 && q <= 22 && w <= (u64{1} << 53)) {
-    const auto value = static_cast<double>(w);
-    bits = std::bit_cast<u64>(q < 0 ? value / kExactPowersOfTen[-q] : value * kExactPowersOfTen[q]);
-    return true;
-  }
+// that far from the halfway point, the rounding is decided. Only normal
+// results are taken here. Returns false when the route cannot decide.
+bool product_to_binary64(u64 w, std::int64_t q, u64& bits) {
   if (q < power_of_five_detail::kMinDirect || q > power_of_five_detail::kMaxDirect) return false;
   const PowerOfFive power = power_of_five(static_cast<int>(q));
   const int shift = std::countl_zero(w);
@@ -293,24 +293,28 @@ bool short_to_binary64(u64 w, std::int64_t q, u64& bits) {
   return true;
 }
 
-// The general route, kept out of line so that the short one stays small.
-[[gnu::noinline]] bool general_to_binary64(const DecimalNumber& number, double& result) {
-  const std::optional<u128> bits = round_decimal<Binary64Format>(number);
-  if (!bits) return false;
-  const u64 sign = number.negative ? u64{1} << 63 : 0;
-  result = std::bit_cast<double>(static_cast<u64>(*bits) | sign);
+// Routes 2 and general, kept out of line so that route 1 stays a leaf.
+[[gnu::noinline]] bool product_or_general_to_binary64(const DecimalNumber& number, double& result) {
+  u64 bits;
+  if (number.digit_count == 0 || number.digit_count > DecimalNumber::kHeadDigits ||
+      !product_to_binary64(number.head, number.exponent, bits)) {
+    const std::optional<u128> general = round_decimal<Binary64Format>(number);
+    if (!general) return false;
+    bits = static_cast<u64>(*general);
+  }
+  result = std::bit_cast<double>(bits | (number.negative ? u64{1} << 63 : 0));
   return true;
 }
 
 }  // namespace
 
 bool decimal_to_binary64(const DecimalNumber& number, double& result) {
-  u64 bits;
-  if (number.digit_count == 0 || number.digit_count > DecimalNumber::kHeadDigits ||
-      !short_to_binary64(number.head, number.exponent, bits)) {
-    return general_to_binary64(number, result);
+  const bool short_number = number.digit_count != 0 && number.digit_count <= DecimalNumber::kHeadDigits;
+  if (!short_number || !exact_operands_apply(number.head, number.exponent)) {
+    return product_or_general_to_binary64(number, result);
   }
-  result = std::bit_cast<double>(bits | (number.negative ? u64{1} << 63 : 0));
+  const double magnitude = divide_or_multiply_exact(number.head, number.exponent);
+  result = number.negative ? -magnitude : magnitude;
   return true;
 }
 
