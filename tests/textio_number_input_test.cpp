@@ -333,6 +333,33 @@ TEST(NumberToken, UsualSpellingAgreesWithTheFullGrammar) {
   EXPECT_GT(accepted, 10000);
 }
 
+// Where the usual-line shortcut takes a line, the general scanner reads the
+// same number from it.
+TEST(NumberInput, UsualLineShortcutAgreesWithTheScanner) {
+  std::mt19937_64 rng(53);
+  int taken = 0;
+  for (int i = 0; i < 100000; ++i) {
+    const std::string line = random_text(rng, i % 2 ? " \t\r0000123456789.eE+-dD,/()*'iInNtT" : " 0123456789.", 24);
+    DecimalNumber shortcut;
+    if (!scan_usual_number(line, kKeptDigitsQuad, shortcut)) continue;
+    ++taken;
+    MemoryLineSource source({line});
+    TokenValue value;
+    ScanFailure failure;
+    ASSERT_EQ(scan_free_form_item(source, source.read_line(CarriageReturns::DropAll), kKeptDigitsQuad, value, failure),
+              ScanStatus::Value)
+        << line;
+    ASSERT_EQ(value.kind, TokenKind::Number) << line;
+    const DecimalNumber& general = value.number;
+    ASSERT_EQ(shortcut.digit_count, general.digit_count) << line;
+    ASSERT_EQ(shortcut.head, general.head) << line;
+    ASSERT_EQ(shortcut.exponent, general.exponent) << line;
+    ASSERT_EQ(shortcut.negative, general.negative) << line;
+    ASSERT_EQ(shortcut.truncated, general.truncated) << line;
+  }
+  EXPECT_GT(taken, 5000);
+}
+
 // Arbitrary lines end in a value, an unchanged item or one of the scanner's
 // errors (end of input included) without crashing or hanging.
 TEST(NumberInput, ArbitraryLinesGiveAnOutcome) {
