@@ -113,9 +113,9 @@ class DigitCollector {
 // overflow or zero), so the value saturates there instead of wrapping.
 constexpr std::int64_t kExponentCap = 1'000'000'000;
 
-// Stores the significant digits (more than DecimalNumber::kHeadDigits) of the integer and
-// fraction runs and returns the power of ten their placement adds to the
-// exponent.
+// Stores the significant digits (more than DecimalNumber::kHeadDigits) of
+// the integer and fraction runs and returns the power of ten their
+// placement adds to the exponent.
 std::int64_t collect_digits(const char* integer, const char* integer_end, const char* fraction,
                             const char* fraction_end, int kept_digits, DecimalNumber& number) {
   number.digit_count = 0;
@@ -160,15 +160,9 @@ std::int64_t collect_digits(const char* integer, const char* integer_end, const 
   return p;
 }
 
-// A run of digits read so far: where it stopped and its value (which wraps
-// harmlessly beyond 19 digits).
-struct DigitRun {
-  const char* end;
-  std::uint64_t value;
-};
-
 // The usual spelling with any significand: its parts are found first, then
-// its significant digits counted and valued (up to 19) or collected.
+// its significant digits counted and valued (up to 19) or collected. Out of
+// line, so that the short routine that falls back to it keeps a lean frame.
 [[gnu::noinline]] std::size_t parse_any_plain_number(std::string_view text, int kept_digits, DecimalNumber& number) {
   const char* p = text.data();
   const char* const end = p + text.size();
@@ -202,6 +196,13 @@ struct DigitRun {
   }
   return static_cast<std::size_t>(p - text.data());
 }
+
+// A run of digits read so far: where it stopped and its value (which wraps
+// harmlessly beyond 19 digits).
+struct DigitRun {
+  const char* end;
+  std::uint64_t value;
+};
 
 // Digits from `p` on, appended to `value`, but no more than 20 of them: enough
 // to tell a short significand from a long one.
