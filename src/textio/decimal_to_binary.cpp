@@ -233,6 +233,10 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 
 // Binary64 numbers of at most 19 digits, W below 2^64 and not zero, take one
 // of two short routes when it decides them, else the general route.
+bool short_and_whole(const DecimalNumber& number) {
+  return number.digit_count != 0 && number.digit_count <= DecimalNumber::kHeadDigits && !number.truncated;
+}
+
 //
 // Route 1: W <= 2^53 and |q| <= 22: one multiplication or division of exact
 // binary64 operands, which IEEE arithmetic rounds correctly. Operands and
@@ -296,8 +300,7 @@ bool product_to_binary64(u64 w, std::int64_t q, u64& bits) {
 // Routes 2 and general, kept out of line so that route 1 stays a leaf.
 [[gnu::noinline]] bool product_or_general_to_binary64(const DecimalNumber& number, double& result) {
   u64 bits;
-  if (number.digit_count == 0 || number.digit_count > DecimalNumber::kHeadDigits ||
-      !product_to_binary64(number.head, number.exponent, bits)) {
+  if (!short_and_whole(number) || !product_to_binary64(number.head, number.exponent, bits)) {
     const std::optional<u128> general = round_decimal<Binary64Format>(number);
     if (!general) return false;
     bits = static_cast<u64>(*general);
@@ -309,8 +312,7 @@ bool product_to_binary64(u64 w, std::int64_t q, u64& bits) {
 }  // namespace
 
 bool decimal_to_binary64(const DecimalNumber& number, double& result) {
-  const bool short_number = number.digit_count != 0 && number.digit_count <= DecimalNumber::kHeadDigits;
-  if (!short_number || !exact_operands_apply(number.head, number.exponent)) {
+  if (!short_and_whole(number) || !exact_operands_apply(number.head, number.exponent)) {
     return product_or_general_to_binary64(number, result);
   }
   const double magnitude = divide_or_multiply_exact(number.head, number.exponent);
