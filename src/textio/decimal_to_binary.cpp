@@ -231,13 +231,13 @@ std::optional<u128> round_decimal(const DecimalNumber& number) {
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// Binary64 numbers of at most 19 digits, W below 2^64 and not zero, take one
-// of two short routes when it decides them, else the general route.
+// Binary64 numbers of at most 19 digits, W below 2^64 and not zero, with no
+// dropped digit, take one of two short routes when it decides them, else
+// the general route.
 bool short_and_whole(const DecimalNumber& number) {
   return number.digit_count != 0 && number.digit_count <= DecimalNumber::kHeadDigits && !number.truncated;
 }
 
-//
 // Route 1: W <= 2^53 and |q| <= 22: one multiplication or division of exact
 // binary64 operands, which IEEE arithmetic rounds correctly. Operands and
 // result are normal, so flush-to-zero cannot touch them; the rounding
