@@ -265,6 +265,30 @@ TEST(DecimalToBinary128, HalfwayPointsTieToEvenOrRoundUpWhenTruncated) {
   }
 }
 
+// Exact binary128 ties among numbers of at most 19 digits: W * 5^q odd and
+// 114 bits long lies halfway between two binary128 values, and W * 10^q
+// (and W * 2^a * 10^q) must round to even through the exact-power product.
+// Their neighbours W + 2 are no ties and round to nearest.
+TEST(DecimalToBinary128, ShortExactTiesRoundToEven) {
+  std::mt19937_64 rng(34);
+  for (int i = 0; i < scaled(4000); ++i) {
+    const int q = 22 + static_cast<int>(rng() % 27);  // 5^q between 2^51 and 2^112
+    u128 five = 1;
+    for (int k = 0; k < q; ++k) five *= 5;
+    const u128 low = (u128{1} << 113) / five + 1, high = (u128{1} << 114) / five;
+    u64 w = static_cast<u64>(low + (static_cast<u128>(rng()) % (high - low)));
+    w |= 1;
+    if (w * five >> 113 != 1 || w > 9'999'999'999'999'999'999ull) continue;
+    for (const u64 near : {w, w + 2}) {
+      for (const int twos : {0, 3}) {
+        if ((near << twos) > 9'999'999'999'999'999'999ull) continue;
+        const std::string text = std::to_string(near << twos) + "e" + std::to_string(q);
+        expect_binary128(text, text);
+      }
+    }
+  }
+}
+
 // The processor's flush-to-zero and denormals-are-zero, on in the dialogue,
 // change neither binary64 nor binary128 results, subnormals included.
 TEST(DecimalToBinary, ResultsDoNotDependOnFlushToZero) {

@@ -231,9 +231,9 @@ std::optional<u128> round_decimal(const DecimalNumber& number) {
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// Binary64 numbers of at most 19 digits, W below 2^64 and not zero, with no
-// dropped digit, take one of two short routes when it decides them, else
-// the general route.
+// Numbers of at most 19 digits, W below 2^64 and not zero, with no dropped
+// digit, take a short route when it decides them (binary64: route 1 or 2,
+// binary128: route 2), else the general route.
 bool short_and_whole(const DecimalNumber& number) {
   return number.digit_count != 0 && number.digit_count <= DecimalNumber::kHeadDigits && !number.truncated;
 }
@@ -250,16 +250,18 @@ double divide_or_multiply_exact(u64 w, std::int64_t q) {
   return q < 0 ? value / kExactPowersOfTen[-q] : value * kExactPowersOfTen[q];
 }
 
-// Route 2: W' = W << s (top bit set) times the 128-bit T of
-// 5^q = (T + d) 2^t gives P = W' T, in [2^190, 2^192). The true W' 5^q 2^-t
-// lies in [P, P + W' d) with W' d < kPowerOfFiveError * 2^64 (d = 0 when the
-// power is exact). In units of 2^64 (`top` = P >> 64) the true value is
-// below top + kPowerOfFiveError + 1 (twice that once `top` is shifted to
-// start at bit 127), so when the bits of `top` under the 53 kept ones stay
-// that far from the halfway point, the rounding is decided. Only normal
-// results are taken here. Returns false when the route cannot decide.
-bool product_to_binary64(u64 w, std::int64_t q, u64& bits) {
-  if (q < power_of_five_detail::kMinDirect || q > power_of_five_detail::kMaxDirect) return false;
+// Route 2 (binary64 and binary128): W' = W << s (top bit set) times the
+// 128-bit T of 5^q = (T + d) 2^t gives P = W' T, in [2^190, 2^192). The true
+// W' 5^q 2^-t lies in [P, P + W' d) with W' d < kPowerOfFiveError * 2^64
+// (d = 0 when the power is exact). In units of 2^64 (`top` = P >> 64) the
+// true value is below top + kPowerOfFiveError + 1 (twice that once `top` is
+// shifted to start at bit 127), so when the bits of `top` under the kept
+// ones stay that far from the halfway point, the rounding is decided. Only
+// normal results are taken here. Returns the magnitude's bits, or nothing
+// when the route cannot decide.
+template <class Format>
+std::optional<u128> product_to_binary(u64 w, std::int64_t q) {
+  if (q < power_of_five_detail::kMinDirect || q > power_of_five_detail::kMaxDirect) return std::nullopt;
   const PowerOfFive power = power_of_five(static_cast<int>(q));
   const int shift = std::countl_zero(w);
   const u64 normal = w << shift;
@@ -273,12 +275,13 @@ bool product_to_binary64(u64 w, std::int64_t q, u64& bits) {
     under <<= 1;
   }
   const std::int64_t exponent = 190 + carry + power.binary_exponent + q - shift;  // of P's leading bit
-  if (exponent < -1022 || exponent > 1022) return false;  // subnormal or near overflow: general route
+  constexpr int kMaxExponent = Format::kMaxBiased - 1 - (1 - Format::kMinExponent);
+  if (exponent < Format::kMinExponent || exponent >= kMaxExponent) return std::nullopt;  // subnormal or near overflow
 
-  constexpr int kRestBits = 128 - 53;  // bits of `top` under the 53 kept ones
+  constexpr int kRestBits = 128 - Format::kPrecision;  // bits of `top` under the kept ones
   constexpr u128 kHalf = u128{1} << (kRestBits - 1);
   constexpr u128 kSlack = 2 * (kPowerOfFiveError + 1);
-  const u64 mantissa = static_cast<u64>(top >> kRestBits);
+  const u128 mantissa = top >> kRestBits;
   const u128 rest = top & ((u128{1} << kRestBits) - 1);
   bool up;
   if (power.exact) {  // P is the value itself; W has no dropped digits, so a tie goes to even
@@ -289,23 +292,28 @@ bool product_to_binary64(u64 w, std::int64_t q, u64& bits) {
   } else if (rest + kSlack <= kHalf) {
     up = false;
   } else {
-    return false;  // too near the halfway point to tell
+    return std::nullopt;  // too near the halfway point to tell
   }
   // The mantissa's leading bit lifts the biased exponent by one; a mantissa
-  // carried to 2^53 moves into the next binade by itself.
-  bits = (static_cast<u64>(exponent + 1022) << 52) + mantissa + (up ? 1 : 0);
-  return true;
+  // carried to 2^precision moves into the next binade by itself.
+  const auto biased = static_cast<u128>(exponent - Format::kMinExponent);
+  return (biased << (Format::kPrecision - 1)) + mantissa + (up ? 1 : 0);
 }
 
 // Routes 2 and general, kept out of line so that route 1 stays a leaf.
-[[gnu::noinline]] bool product_or_general_to_binary64(const DecimalNumber& number, double& result) {
-  u64 bits;
-  if (!short_and_whole(number) || !product_to_binary64(number.head, number.exponent, bits)) {
-    const std::optional<u128> general = round_decimal<Binary64Format>(number);
-    if (!general) return false;
-    bits = static_cast<u64>(*general);
+// The magnitude's bits (sign excluded), or nothing on overflow.
+template <class Format>
+std::optional<u128> product_or_general(const DecimalNumber& number) {
+  if (short_and_whole(number)) {
+    if (const std::optional<u128> bits = product_to_binary<Format>(number.head, number.exponent)) return bits;
   }
-  result = std::bit_cast<double>(bits | (number.negative ? u64{1} << 63 : 0));
+  return round_decimal<Format>(number);
+}
+
+[[gnu::noinline]] bool product_or_general_to_binary64(const DecimalNumber& number, double& result) {
+  const std::optional<u128> bits = product_or_general<Binary64Format>(number);
+  if (!bits) return false;
+  result = std::bit_cast<double>(static_cast<u64>(*bits) | (number.negative ? u64{1} << 63 : 0));
   return true;
 }
 
@@ -321,7 +329,7 @@ bool decimal_to_binary64(const DecimalNumber& number, double& result) {
 }
 
 bool decimal_to_binary128(const DecimalNumber& number, Binary128& result) {
-  const std::optional<u128> bits = round_decimal<Binary128Format>(number);
+  const std::optional<u128> bits = product_or_general<Binary128Format>(number);
   if (!bits) return false;
   const u64 sign = number.negative ? u64{1} << 63 : 0;
   result = Binary128{static_cast<u64>(*bits), static_cast<u64>(*bits >> 64) | sign};
