@@ -11,7 +11,6 @@ namespace {
 // Quoted text longer than this is a syntax error rather than a conversion error.
 constexpr std::size_t kMaxQuotedLength = 2048;
 
-constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 constexpr bool is_logical_letter(char c) { return c == 'T' || c == 't' || c == 'F' || c == 'f'; }
 constexpr bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -67,7 +66,7 @@ std::size_t second_part_length(std::string_view text) {
   const std::size_t body = !rest.empty() && is_letter(rest[0]) ? word_part_length(rest) : numeric_part_length(rest);
   if (body == 0) return 0;
   const std::size_t i = sign + body;
-  const bool ends = i == text.size() || is_blank(text[i]) || text[i] == ')';
+  const bool ends = i == text.size() || is_value_blank(text[i]) || text[i] == ')';
   return ends ? i : 0;
 }
 
@@ -115,7 +114,7 @@ class ItemScanner {
   // failure) when the input ends first.
   bool skip_blanks_and_line_ends() {
     for (;;) {
-      while (cursor_ != end_ && is_blank(*cursor_)) ++cursor_;
+      while (cursor_ != end_ && is_value_blank(*cursor_)) ++cursor_;
       if (cursor_ != end_) return true;
       if (!next_line()) return false;
     }

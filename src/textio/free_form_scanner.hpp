@@ -23,13 +23,16 @@ struct ScanFailure {
   int os_error = 0;
 };
 
+// Blanks, tabs and carriage returns between values are skipped.
+constexpr bool is_value_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
 // True when `line` holds, after optional blanks, tabs and carriage returns,
 // a number in the usual spelling (see parse_plain_number), which is then in
 // `number`; the rest of the line is not looked at. The usual line of a read
 // statement, read without the general scanner.
 inline bool scan_usual_number(std::string_view line, int kept_digits, DecimalNumber& number) {
   std::size_t start = 0;
-  while (start != line.size() && (line[start] == ' ' || line[start] == '\t' || line[start] == '\r')) ++start;
+  while (start != line.size() && is_value_blank(line[start])) ++start;
   return start != line.size() && parse_plain_number(line.substr(start), kept_digits, number) != 0;
 }
 
