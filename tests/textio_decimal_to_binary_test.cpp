@@ -222,6 +222,35 @@ TEST(DecimalToBinary64, HalfwayPointsTieToEvenOrRoundUpWhenTruncated) {
   }
 }
 
+// Numbers of at most 19 digits are rounded by short routes that must give
+// way to the exact comparison near a halfway point: halfway points short
+// enough to be written in 19 digits (exact and inexact powers of five), and
+// their neighbours one unit of the last digit away, as integers, as decimal
+// fractions and scaled by powers of ten far from 1.
+TEST(DecimalToBinary64, ShortNumbersNearHalfwayPoints) {
+  std::mt19937_64 rng(33);
+  int short_cases = 0;
+  for (int i = 0; i < scaled(20000); ++i) {
+    const int width = 1 + static_cast<int>(rng() % 53);  // the halfway point's bits vary in length
+    const u128 m = (u64{1} << (width - 1)) | (rng() & ((u64{1} << (width - 1)) - 1));
+    const int e = static_cast<int>(rng() % 16) - 3;
+    const std::string text = halfway_text(m, e, "");
+    const std::size_t mark = text.find('e');
+    const std::string digits = text.substr(0, mark);
+    if (digits.size() > 19) continue;
+    ++short_cases;
+    const long exponent = std::stol(text.substr(mark + 1));
+    const u64 value = std::stoull(digits);
+    for (const long shift : {0L, 150L, -150L}) {
+      for (const u64 near : {value - 1, value, value + 1}) {
+        const std::string written = std::to_string(near) + "e" + std::to_string(exponent + shift);
+        expect_binary64(written, oracle_text(std::to_string(near), exponent + shift, kKeptDigitsSingleDouble));
+      }
+    }
+  }
+  EXPECT_GT(short_cases, scaled(20000) / 4);
+}
+
 TEST(DecimalToBinary128, HalfwayPointsTieToEvenOrRoundUpWhenTruncated) {
   std::mt19937_64 rng(32);
   for (int i = 0; i < scaled(5000); ++i) {
@@ -232,6 +261,30 @@ TEST(DecimalToBinary128, HalfwayPointsTieToEvenOrRoundUpWhenTruncated) {
       const std::string text = halfway_text(m, e, suffix);
       expect_binary128(text, oracle_text(text.substr(0, text.find('e')), std::stol(text.substr(text.find('e') + 1)),
                                          kKeptDigitsQuad));
+    }
+  }
+}
+
+// Exact binary128 ties among numbers of at most 19 digits: W * 5^q odd and
+// 114 bits long lies halfway between two binary128 values, and W * 10^q
+// (and W * 2^a * 10^q) must round to even through the exact-power product.
+// Their neighbours W + 2 are no ties and round to nearest.
+TEST(DecimalToBinary128, ShortExactTiesRoundToEven) {
+  std::mt19937_64 rng(34);
+  for (int i = 0; i < scaled(4000); ++i) {
+    const int q = 22 + static_cast<int>(rng() % 27);  // 5^q between 2^51 and 2^112
+    u128 five = 1;
+    for (int k = 0; k < q; ++k) five *= 5;
+    const u128 low = (u128{1} << 113) / five + 1, high = (u128{1} << 114) / five;
+    u64 w = static_cast<u64>(low + (static_cast<u128>(rng()) % (high - low)));
+    w |= 1;
+    if (w * five >> 113 != 1 || w > 9'999'999'999'999'999'999ull) continue;
+    for (const u64 near : {w, w + 2}) {
+      for (const int twos : {0, 3}) {
+        if ((near << twos) > 9'999'999'999'999'999'999ull) continue;
+        const std::string text = std::to_string(near << twos) + "e" + std::to_string(q);
+        expect_binary128(text, text);
+      }
     }
   }
 }
@@ -288,11 +341,14 @@ TEST(DecimalToBinary, FormatBoundariesMatchTheOracles) {
 // flush-to-zero off, so that it has gradual underflow).
 float reference_binary32(const DecimalNumber& n) {
   if (n.digit_count == 0) return n.negative ? -0.0f : 0.0f;
+  const std::string digits = n.digit_count <= DecimalNumber::kHeadDigits
+                                 ? std::to_string(n.head)
+                                 : std::string(n.digits.data(), static_cast<std::size_t>(n.digit_count));
   double v = 0;
   for (int from = 0; from < n.digit_count; from += 9) {
     const int to = std::min(from + 9, n.digit_count);
     double group = 0;
-    for (int i = from; i < to; ++i) group = group * 10 + (n.digits[static_cast<std::size_t>(i)] - '0');
+    for (int i = from; i < to; ++i) group = group * 10 + (digits[static_cast<std::size_t>(i)] - '0');
     v = from == 0 ? group : v * std::pow(10.0, to - from) + group;
   }
   const auto power = [](long k) { return std::strtod(("1e" + std::to_string(k)).c_str(), nullptr); };

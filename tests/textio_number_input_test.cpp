@@ -311,20 +311,53 @@ TEST(NumberToken, UsualSpellingAgreesWithTheFullGrammar) {
   std::mt19937_64 rng(51);
   int accepted = 0;
   for (int i = 0; i < 200000; ++i) {
-    const std::string token = random_text(rng, i % 2 ? "0123456789.eE+-" : "000123456789.dDqQ+-xX", 12);
+    // The third kind is long enough to pass 19 significant digits and the kept 27.
+    const std::string token = i % 3 == 0   ? random_text(rng, "0123456789.eE+-", 12)
+                              : i % 3 == 1 ? random_text(rng, "000123456789.dDqQ+-xX", 12)
+                                           : random_text(rng, "00000123456789012345678901234567890123456789.", 48);
     DecimalNumber plain, grammar;
     const std::size_t length = parse_plain_number(token, kKeptDigitsSingleDouble, plain);
     if (length != token.size() || length == 0) continue;
     ++accepted;
     ASSERT_EQ(parse_number_by_grammar(token, kKeptDigitsSingleDouble, grammar), TokenStatus::Ok) << token;
     ASSERT_EQ(plain.digit_count, grammar.digit_count) << token;
-    ASSERT_EQ(std::string_view(plain.digits.data(), static_cast<std::size_t>(plain.digit_count)),
-              std::string_view(grammar.digits.data(), static_cast<std::size_t>(grammar.digit_count)));
+    ASSERT_EQ(plain.head, grammar.head) << token;
+    if (plain.digit_count > DecimalNumber::kHeadDigits) {
+      ASSERT_EQ(std::string_view(plain.digits.data(), static_cast<std::size_t>(plain.digit_count)),
+                std::string_view(grammar.digits.data(), static_cast<std::size_t>(grammar.digit_count)));
+    }
     ASSERT_EQ(plain.exponent, grammar.exponent) << token;
     ASSERT_EQ(plain.negative, grammar.negative) << token;
     ASSERT_EQ(plain.truncated, grammar.truncated) << token;
   }
   EXPECT_GT(accepted, 10000);
+}
+
+// Where the usual-line shortcut takes a line, the general scanner reads the
+// same number from it.
+TEST(NumberInput, UsualLineShortcutAgreesWithTheScanner) {
+  std::mt19937_64 rng(53);
+  int taken = 0;
+  for (int i = 0; i < 100000; ++i) {
+    const std::string line = random_text(rng, i % 2 ? " \t\r0000123456789.eE+-dD,/()*'iInNtT" : " 0123456789.", 24);
+    DecimalNumber shortcut;
+    if (!scan_usual_number(line, kKeptDigitsQuad, shortcut)) continue;
+    ++taken;
+    MemoryLineSource source({line});
+    TokenValue value;
+    ScanFailure failure;
+    ASSERT_EQ(scan_free_form_item(source, source.read_line(CarriageReturns::DropAll), kKeptDigitsQuad, value, failure),
+              ScanStatus::Value)
+        << line;
+    ASSERT_EQ(value.kind, TokenKind::Number) << line;
+    const DecimalNumber& general = value.number;
+    ASSERT_EQ(shortcut.digit_count, general.digit_count) << line;
+    ASSERT_EQ(shortcut.head, general.head) << line;
+    ASSERT_EQ(shortcut.exponent, general.exponent) << line;
+    ASSERT_EQ(shortcut.negative, general.negative) << line;
+    ASSERT_EQ(shortcut.truncated, general.truncated) << line;
+  }
+  EXPECT_GT(taken, 5000);
 }
 
 // Arbitrary lines end in a value, an unchanged item or one of the scanner's

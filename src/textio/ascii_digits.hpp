@@ -28,9 +28,9 @@ inline std::uint32_t eight_digits_value(std::uint64_t word) {
   return static_cast<std::uint32_t>(word * 10000 + (word >> 32));
 }
 
-// Value of `count` ASCII digits (at most 19).
-inline std::uint64_t digits_value(const char* text, int count) {
-  std::uint64_t value = 0;
+// Value of `count` ASCII digits appended to the digits of `value` (at most
+// 19 digits in all).
+inline std::uint64_t digits_value(const char* text, int count, std::uint64_t value = 0) {
   for (; count >= 8; count -= 8, text += 8) value = value * 100000000 + eight_digits_value(load_eight(text));
   for (; count > 0; --count, ++text) value = value * 10 + static_cast<std::uint64_t>(*text - '0');
   return value;

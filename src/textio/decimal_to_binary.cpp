@@ -157,6 +157,7 @@ Candidate fast_candidate(Limbs<N> w, int q, bool truncated) {
 
 template <class Big>
 Big digits_as_big(const DecimalNumber& number) {
+  if (number.digit_count <= DecimalNumber::kHeadDigits) return Big(number.head);
   Big value;
   for (int from = 0; from < number.digit_count; from += 19) {
     const int to = from + 19 < number.digit_count ? from + 19 : number.digit_count;
@@ -230,37 +231,105 @@ std::optional<u128> round_decimal(const DecimalNumber& number) {
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// Short inputs in one binary64 operation on exact operands (W <= 2^53 and
-// 10^|q| <= 10^22), whose result IEEE arithmetic rounds correctly. Operands
-// and result are normal, so flush-to-zero cannot touch them; the rounding
-// direction is the program's fixed round-to-nearest.
-bool convert_exact_operands(const DecimalNumber& number, double& magnitude) {
-  const std::int64_t q = number.exponent;
-  if (number.truncated || number.digit_count > 16 || q < -22 || q > 22) return false;
-  const u64 w = number.head;
-  if (w > (u64{1} << 53)) return false;
+// Numbers of at most 19 digits, W below 2^64 and not zero, with no dropped
+// digit, take a short route when it decides them (binary64: route 1 or 2,
+// binary128: route 2), else the general route.
+bool short_and_whole(const DecimalNumber& number) {
+  return number.digit_count != 0 && number.digit_count <= DecimalNumber::kHeadDigits && !number.truncated;
+}
+
+// Route 1: W <= 2^53 and |q| <= 22: one multiplication or division of exact
+// binary64 operands, which IEEE arithmetic rounds correctly. Operands and
+// result are normal, so flush-to-zero cannot touch them; the rounding
+// direction is the program's fixed round-to-nearest. (For the short numbers
+// typed most, one division costs fewer instructions than route 2.)
+bool exact_operands_apply(u64 w, std::int64_t q) { return q >= -22 && q <= 22 && w <= (u64{1} << 53); }
+
+double divide_or_multiply_exact(u64 w, std::int64_t q) {
   const auto value = static_cast<double>(w);
-  magnitude = q < 0 ? value / kExactPowersOfTen[-q] : value * kExactPowersOfTen[q];
+  return q < 0 ? value / kExactPowersOfTen[-q] : value * kExactPowersOfTen[q];
+}
+
+// Route 2 (binary64 and binary128): W' = W << s (top bit set) times the
+// 128-bit T of 5^q = (T + d) 2^t gives P = W' T, in [2^190, 2^192). The true
+// W' 5^q 2^-t lies in [P, P + W' d) with W' d < kPowerOfFiveError * 2^64
+// (d = 0 when the power is exact). In units of 2^64 (`top` = P >> 64) the
+// true value is below top + kPowerOfFiveError + 1 (twice that once `top` is
+// shifted to start at bit 127), so when the bits of `top` under the kept
+// ones stay that far from the halfway point, the rounding is decided. Only
+// normal results are taken here. Returns the magnitude's bits, or nothing
+// when the route cannot decide.
+template <class Format>
+std::optional<u128> product_to_binary(u64 w, std::int64_t q) {
+  if (q < power_of_five_detail::kMinDirect || q > power_of_five_detail::kMaxDirect) return std::nullopt;
+  const PowerOfFive power = power_of_five(static_cast<int>(q));
+  const int shift = std::countl_zero(w);
+  const u64 normal = w << shift;
+  const u128 high = static_cast<u128>(normal) * static_cast<u64>(power.significand >> 64);
+  const u128 low = static_cast<u128>(normal) * static_cast<u64>(power.significand);
+  u128 top = high + (low >> 64);
+  u64 under = static_cast<u64>(low);  // the bits of P below `top`
+  const int carry = static_cast<int>(top >> 127);  // P >= 2^191
+  if (carry == 0) {  // one more bit from below, which doubles the error bound in these units
+    top = (top << 1) | (under >> 63);
+    under <<= 1;
+  }
+  const std::int64_t exponent = 190 + carry + power.binary_exponent + q - shift;  // of P's leading bit
+  constexpr int kMaxExponent = Format::kMaxBiased - 1 - (1 - Format::kMinExponent);
+  if (exponent < Format::kMinExponent || exponent >= kMaxExponent) return std::nullopt;  // subnormal or near overflow
+
+  constexpr int kRestBits = 128 - Format::kPrecision;  // bits of `top` under the kept ones
+  constexpr u128 kHalf = u128{1} << (kRestBits - 1);
+  constexpr u128 kSlack = 2 * (kPowerOfFiveError + 1);
+  const u128 mantissa = top >> kRestBits;
+  const u128 rest = top & ((u128{1} << kRestBits) - 1);
+  bool up;
+  if (power.exact) {  // P is the value itself; W has no dropped digits, so a tie goes to even
+    const bool tie = rest == kHalf && under == 0;
+    up = tie ? (mantissa & 1) != 0 : rest >= kHalf;
+  } else if (rest > kHalf) {
+    up = true;
+  } else if (rest + kSlack <= kHalf) {
+    up = false;
+  } else {
+    return std::nullopt;  // too near the halfway point to tell
+  }
+  // The mantissa's leading bit lifts the biased exponent by one; a mantissa
+  // carried to 2^precision moves into the next binade by itself.
+  const auto biased = static_cast<u128>(exponent - Format::kMinExponent);
+  return (biased << (Format::kPrecision - 1)) + mantissa + (up ? 1 : 0);
+}
+
+// Routes 2 and general, kept out of line so that route 1 stays a leaf.
+// The magnitude's bits (sign excluded), or nothing on overflow.
+template <class Format>
+std::optional<u128> product_or_general(const DecimalNumber& number) {
+  if (short_and_whole(number)) {
+    if (const std::optional<u128> bits = product_to_binary<Format>(number.head, number.exponent)) return bits;
+  }
+  return round_decimal<Format>(number);
+}
+
+[[gnu::noinline]] bool product_or_general_to_binary64(const DecimalNumber& number, double& result) {
+  const std::optional<u128> bits = product_or_general<Binary64Format>(number);
+  if (!bits) return false;
+  result = std::bit_cast<double>(static_cast<u64>(*bits) | (number.negative ? u64{1} << 63 : 0));
   return true;
 }
 
 }  // namespace
 
 bool decimal_to_binary64(const DecimalNumber& number, double& result) {
-  double magnitude;
-  if (number.digit_count != 0 && convert_exact_operands(number, magnitude)) {
-    result = number.negative ? -magnitude : magnitude;
-    return true;
+  if (!short_and_whole(number) || !exact_operands_apply(number.head, number.exponent)) {
+    return product_or_general_to_binary64(number, result);
   }
-  const std::optional<u128> bits = round_decimal<Binary64Format>(number);
-  if (!bits) return false;
-  const u64 sign = number.negative ? u64{1} << 63 : 0;
-  result = std::bit_cast<double>(static_cast<u64>(*bits) | sign);
+  const double magnitude = divide_or_multiply_exact(number.head, number.exponent);
+  result = number.negative ? -magnitude : magnitude;
   return true;
 }
 
 bool decimal_to_binary128(const DecimalNumber& number, Binary128& result) {
-  const std::optional<u128> bits = round_decimal<Binary128Format>(number);
+  const std::optional<u128> bits = product_or_general<Binary128Format>(number);
   if (!bits) return false;
   const u64 sign = number.negative ? u64{1} << 63 : 0;
   result = Binary128{static_cast<u64>(*bits), static_cast<u64>(*bits >> 64) | sign};

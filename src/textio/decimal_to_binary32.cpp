@@ -34,8 +34,24 @@ constexpr std::int64_t kZeroAtOrBelow = -46;
 // digits - 1 + q at or above this: the value is at least 10^39, an overflow.
 constexpr std::int64_t kOverflowAtOrAbove = 39;
 
+// 10^k for k <= 19.
+constexpr std::array<u64, 20> kIntegerPowers = [] {
+  std::array<u64, 20> powers{};
+  u64 power = 1;
+  for (u64& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// The kept digits [from, to) as an integer, counted from the most significant.
 double group_value(const DecimalNumber& number, int from, int to) {
-  return static_cast<double>(digits_value(number.digits.data() + from, to - from));
+  if (number.digit_count > DecimalNumber::kHeadDigits) {
+    return static_cast<double>(digits_value(number.digits.data() + from, to - from));
+  }
+  const u64 above = number.head / kIntegerPowers[static_cast<std::size_t>(number.digit_count - to)];
+  return static_cast<double>(above % kIntegerPowers[static_cast<std::size_t>(to - from)]);
 }
 
 // The kept digits as a binary64 value: first group of nine as an integer,
@@ -84,7 +100,6 @@ struct PowerTable {
   PowerTable() {
     for (int k = kLeastDirectPower; k <= kGreatestPower; ++k) {
       DecimalNumber one;
-      one.digits[0] = '1';
       one.digit_count = 1;
       one.head = 1;
       one.exponent = k;

@@ -11,7 +11,6 @@ namespace {
 // Quoted text longer than this is a syntax error rather than a conversion error.
 constexpr std::size_t kMaxQuotedLength = 2048;
 
-constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 constexpr bool is_logical_letter(char c) { return c == 'T' || c == 't' || c == 'F' || c == 'f'; }
 constexpr bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -67,7 +66,7 @@ std::size_t second_part_length(std::string_view text) {
   const std::size_t body = !rest.empty() && is_letter(rest[0]) ? word_part_length(rest) : numeric_part_length(rest);
   if (body == 0) return 0;
   const std::size_t i = sign + body;
-  const bool ends = i == text.size() || is_blank(text[i]) || text[i] == ')';
+  const bool ends = i == text.size() || is_value_blank(text[i]) || text[i] == ')';
   return ends ? i : 0;
 }
 
@@ -80,9 +79,10 @@ class ItemScanner {
   ItemScanner(LineSource& input, int kept_digits, TokenValue& value, ScanFailure& failure)
       : input_(input), kept_digits_(kept_digits), value_(value), failure_(failure) {}
 
-  ScanStatus scan() {
-    if (!next_line() || !skip_blanks_and_line_ends()) return Kind::Failed;
-    return is_digit(*cursor_) ? scan_number(false) : scan_value(false);  // digits: the usual case
+  // Scans from the statement's first line, already read.
+  ScanStatus scan(const LineResult& first_line) {
+    if (!take_line(first_line) || !skip_blanks_and_line_ends()) return Kind::Failed;
+    return scan_value(false);
   }
 
  private:
@@ -94,8 +94,9 @@ class ItemScanner {
     return fail(status == TokenStatus::SyntaxError ? runtime::msg::kSyntaxError : runtime::msg::kConversionError);
   }
 
-  bool next_line() {
-    const LineResult result = input_.read_line(CarriageReturns::DropAll);
+  bool next_line() { return take_line(input_.read_line(CarriageReturns::DropAll)); }
+
+  bool take_line(const LineResult& result) {
     switch (result.status) {
       case LineStatus::Ok:
         cursor_ = result.text.data();
@@ -113,7 +114,7 @@ class ItemScanner {
   // failure) when the input ends first.
   bool skip_blanks_and_line_ends() {
     for (;;) {
-      while (cursor_ != end_ && is_blank(*cursor_)) ++cursor_;
+      while (cursor_ != end_ && is_value_blank(*cursor_)) ++cursor_;
       if (cursor_ != end_) return true;
       if (!next_line()) return false;
     }
@@ -233,8 +234,9 @@ class ItemScanner {
 
 }  // namespace
 
-ScanStatus scan_free_form_item(LineSource& input, int kept_digits, TokenValue& value, ScanFailure& failure) {
-  return ItemScanner(input, kept_digits, value, failure).scan();
+ScanStatus scan_free_form_item(LineSource& input, const LineResult& first_line, int kept_digits, TokenValue& value,
+                               ScanFailure& failure) {
+  return ItemScanner(input, kept_digits, value, failure).scan(first_line);
 }
 
 }  // namespace fpsum::textio

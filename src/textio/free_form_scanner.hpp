@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 #include "textio/line_source.hpp"
 #include "textio/number_token.hpp"
 
@@ -20,10 +23,25 @@ struct ScanFailure {
   int os_error = 0;
 };
 
-// Reads lines from `input` (starting with a fresh line) until the value of
-// one item is found, stores it in `value` (status Value), and leaves the
-// rest of that line unread. Numbers keep `kept_digits` significant digits.
-// Never reports; the caller does.
-ScanStatus scan_free_form_item(LineSource& input, int kept_digits, TokenValue& value, ScanFailure& failure);
+// Blanks, tabs and carriage returns between values are skipped.
+constexpr bool is_value_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// True when `line` holds, after optional blanks, tabs and carriage returns,
+// a number in the usual spelling (see parse_plain_number), which is then in
+// `number`; the rest of the line is not looked at. The usual line of a read
+// statement, read without the general scanner.
+inline bool scan_usual_number(std::string_view line, int kept_digits, DecimalNumber& number) {
+  std::size_t start = 0;
+  while (start != line.size() && is_value_blank(line[start])) ++start;
+  return start != line.size() && parse_plain_number(line.substr(start), kept_digits, number) != 0;
+}
+
+// Scans one item from `first_line` (the statement's first line, as read;
+// any failure status in it is the scan's failure) and the lines after it
+// until its value is found; stores it in `value` (status Value) and leaves
+// the rest of that line unread. Numbers keep `kept_digits` significant
+// digits. Never reports; the caller does.
+ScanStatus scan_free_form_item(LineSource& input, const LineResult& first_line, int kept_digits, TokenValue& value,
+                               ScanFailure& failure);
 
 }  // namespace fpsum::textio

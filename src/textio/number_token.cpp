@@ -113,8 +113,9 @@ class DigitCollector {
 // overflow or zero), so the value saturates there instead of wrapping.
 constexpr std::int64_t kExponentCap = 1'000'000'000;
 
-// Stores the significant digits of the integer and fraction runs and
-// returns the power of ten their placement adds to the exponent.
+// Stores the significant digits (more than DecimalNumber::kHeadDigits) of
+// the integer and fraction runs and returns the power of ten their
+// placement adds to the exponent.
 std::int64_t collect_digits(const char* integer, const char* integer_end, const char* fraction,
                             const char* fraction_end, int kept_digits, DecimalNumber& number) {
   number.digit_count = 0;
@@ -135,29 +136,34 @@ std::int64_t collect_digits(const char* integer, const char* integer_end, const 
   const auto fraction_count = static_cast<std::size_t>(fraction_end - fraction);
   number.digit_count = static_cast<int>(integer_count + fraction_count);
   char* const out = number.digits.data();
-  if (number.digit_count <= 19) {  // short: copy and value the digits in one loop
-    std::uint64_t head = 0;
-    for (std::size_t i = 0; i < integer_count; ++i) {
-      head = head * 10 + static_cast<std::uint64_t>(integer[i] - '0');
-      out[i] = integer[i];
-    }
-    for (std::size_t i = 0; i < fraction_count; ++i) {
-      head = head * 10 + static_cast<std::uint64_t>(fraction[i] - '0');
-      out[integer_count + i] = fraction[i];
-    }
-    number.head = head;
-  } else {
-    std::memcpy(out, integer, integer_count);
-    std::memcpy(out + integer_count, fraction, fraction_count);
-    number.head = digits_value(out, 19);
-  }
+  std::memcpy(out, integer, integer_count);
+  std::memcpy(out + integer_count, fraction, fraction_count);
+  number.head = digits_value(out, 19);
   return -fraction_length;
 }
 
+// Reads an optional exponent, [letter [sign] digits], at `p`. Returns the
+// first character after it, or nullptr when a sign has no digit after it.
+[[gnu::always_inline]] inline const char* read_exponent(const char* p, const char* end, std::int64_t& exponent) {
+  exponent = 0;
+  if (p == end || !is_exponent_letter(*p)) return p;
+  ++p;
+  bool negative = false;
+  if (p != end && is_sign(*p)) {
+    negative = *p++ == '-';
+    if (p == end || !is_digit(*p)) return nullptr;
+  }
+  for (; p != end && is_digit(*p); ++p) {
+    if (exponent < kExponentCap) exponent = exponent * 10 + (*p - '0');
+  }
+  if (negative) exponent = -exponent;
+  return p;
+}
 
-}  // namespace
-
-std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNumber& number) {
+// The usual spelling with any significand: its parts are found first, then
+// its significant digits counted and valued (up to 19) or collected. Out of
+// line, so that the short routine that falls back to it keeps a lean frame.
+[[gnu::noinline]] std::size_t parse_any_plain_number(std::string_view text, int kept_digits, DecimalNumber& number) {
   const char* p = text.data();
   const char* const end = p + text.size();
   number.negative = p != end && *p == '-';
@@ -168,24 +174,109 @@ std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNu
   if (p != end && *p == '.') fraction = ++p;
   const char* const fraction_end = p = skip_digits(p, end);
   if (integer == integer_end && fraction == fraction_end) return 0;
-  std::int64_t exponent = 0;
-  if (p != end && is_exponent_letter(*p)) {
-    ++p;
-    bool negative = false;
-    if (p != end && is_sign(*p)) {
-      negative = *p++ == '-';
-      if (p == end || !is_digit(*p)) return 0;
-    }
-    for (; p != end && is_digit(*p); ++p) {
-      if (exponent < kExponentCap) exponent = exponent * 10 + (*p - '0');
-    }
-    if (negative) exponent = -exponent;
+  std::int64_t exponent;
+  p = read_exponent(p, end, exponent);
+  if (p == nullptr || (p != end && !ends_token(*p))) return 0;
+  const char* first = integer;  // the first significant digit
+  while (first != integer_end && *first == '0') ++first;
+  const char* fraction_first = fraction;
+  if (first == integer_end) {
+    while (fraction_first != fraction_end && *fraction_first == '0') ++fraction_first;
   }
-  if (p != end && !ends_token(*p)) return 0;
-  number.exponent = exponent + collect_digits(integer, integer_end, fraction, fraction_end, kept_digits, number);
+  const std::ptrdiff_t integer_count = integer_end - first;
+  const std::ptrdiff_t fraction_count = fraction_end - fraction_first;
+  if (integer_count + fraction_count <= DecimalNumber::kHeadDigits) {
+    number.digit_count = static_cast<int>(integer_count + fraction_count);
+    number.head = digits_value(fraction_first, static_cast<int>(fraction_count),
+                               digits_value(first, static_cast<int>(integer_count)));
+    number.truncated = false;
+    number.exponent = exponent - (fraction_end - fraction);  // every fraction digit moves the point
+  } else {
+    number.exponent = exponent + collect_digits(integer, integer_end, fraction, fraction_end, kept_digits, number);
+  }
   return static_cast<std::size_t>(p - text.data());
 }
 
+// A run of digits read so far: where it stopped and its value (which wraps
+// harmlessly beyond 19 digits).
+struct DigitRun {
+  const char* end;
+  std::uint64_t value;
+};
+
+// Digits from `p` on, appended to `value`, but no more than 20 of them: enough
+// to tell a short significand from a long one.
+[[gnu::always_inline]] inline DigitRun read_short_digits(const char* p, const char* end, std::uint64_t value) {
+  const char* const limit = end - p > 20 ? p + 20 : end;
+  if (limit - p >= 8 && all_eight_digits(load_eight(p))) {
+    value = value * 100000000 + eight_digits_value(load_eight(p));
+    p += 8;
+    if (limit - p >= 8 && all_eight_digits(load_eight(p))) {
+      value = value * 100000000 + eight_digits_value(load_eight(p));
+      p += 8;
+    }
+  }
+  for (; p != limit; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit > 9) break;
+    value = value * 10 + digit;
+  }
+  return {p, value};
+}
+
+// A text longer than this seldom holds a short number alone (typed lines
+// hold one number), so it goes straight to the general routine rather than
+// through a first attempt that a long significand would waste.
+constexpr std::size_t kShortText = 32;
+
+}  // namespace
+
+// The usual number, digits with an optional point (or 0. and a fraction)
+// and at most 19 significant digits in a short text, is read in one pass
+// here; anything else (a sign, other leading zeros or point, more digits)
+// by the general routine.
+std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNumber& number) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  if (text.size() > kShortText || p == end || *p < '0' || *p > '9') {
+    return parse_any_plain_number(text, kept_digits, number);
+  }
+  DigitRun run;
+  std::ptrdiff_t digits;
+  std::ptrdiff_t fraction_length = 0;
+  if (*p != '0') {
+    const char* const integer = p;
+    run = read_short_digits(p, end, 0);
+    p = run.end;
+    digits = p - integer;
+    if (p != end && *p == '.') {
+      const char* const fraction = ++p;
+      run = read_short_digits(p, end, run.value);
+      p = run.end;
+      fraction_length = p - fraction;
+      digits += fraction_length;
+    }
+  } else {  // "0." and a fraction whose leading zeros are not significant
+    if (end - p < 2 || p[1] != '.') return parse_any_plain_number(text, kept_digits, number);
+    const char* const fraction = p += 2;
+    while (p != end && *p == '0') ++p;
+    const char* const first = p;
+    run = read_short_digits(p, end, 0);
+    p = run.end;
+    digits = p - first;
+    fraction_length = p - fraction;
+  }
+  if (digits > DecimalNumber::kHeadDigits) return parse_any_plain_number(text, kept_digits, number);
+  std::int64_t exponent;
+  p = read_exponent(p, end, exponent);
+  if (p == nullptr || (p != end && !ends_token(*p))) return 0;
+  number.negative = false;
+  number.digit_count = static_cast<int>(digits);
+  number.head = run.value;
+  number.truncated = false;
+  number.exponent = exponent - fraction_length;  // every fraction digit moves the point
+  return static_cast<std::size_t>(p - text.data());
+}
 
 TokenExtent find_token(std::string_view text) {
   if (starts_word(text)) return {word_length(text), false};

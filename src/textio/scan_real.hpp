@@ -1,16 +1,82 @@
 #pragma once
 
+#include <bit>
+
 #include "fpkernel/binary128.hpp"
+#include "runtime/message_catalogue.hpp"
+#include "textio/decimal_to_binary.hpp"
 #include "textio/free_form_scanner.hpp"
 #include "textio/line_source.hpp"
 
 namespace fpsum::textio {
 
-// The work of one free-form read statement with one real item, without
-// reporting: `item` is written only when the status is Value; on Failed,
-// `failure` receives the message number and system error.
-ScanStatus scan_real(LineSource& input, float& item, ScanFailure& failure);
-ScanStatus scan_real(LineSource& input, double& item, ScanFailure& failure);
-ScanStatus scan_real(LineSource& input, Binary128& item, ScanFailure& failure);
+// Per-format constants and conversions, so that one scan routine serves all three.
+template <class T>
+struct RealFormat;
+
+template <>
+struct RealFormat<float> {
+  static constexpr int kKeptDigits = kKeptDigitsSingleDouble;
+  static float infinity(bool negative) { return std::bit_cast<float>(negative ? 0xFF800000u : 0x7F800000u); }
+  static float nan(bool negative) { return std::bit_cast<float>(negative ? 0xFFC00000u : 0x7FC00000u); }
+  static bool convert(const DecimalNumber& number, float& result) { return decimal_to_binary32(number, result); }
+};
+
+template <>
+struct RealFormat<double> {
+  static constexpr int kKeptDigits = kKeptDigitsSingleDouble;
+  static double infinity(bool negative) {
+    return std::bit_cast<double>(negative ? 0xFFF0000000000000ull : 0x7FF0000000000000ull);
+  }
+  static double nan(bool negative) {
+    return std::bit_cast<double>(negative ? 0xFFF8000000000000ull : 0x7FF8000000000000ull);
+  }
+  static bool convert(const DecimalNumber& number, double& result) { return decimal_to_binary64(number, result); }
+};
+
+template <>
+struct RealFormat<Binary128> {
+  static constexpr int kKeptDigits = kKeptDigitsQuad;
+  static Binary128 infinity(bool negative) { return negative ? b128::kNegativeInfinity : b128::kPositiveInfinity; }
+  static Binary128 nan(bool negative) {
+    return Binary128::from_words(negative ? 0xFFFF8000u : 0x7FFF8000u, 0, 0, 0);
+  }
+  static bool convert(const DecimalNumber& number, Binary128& result) {
+    return decimal_to_binary128(number, result);
+  }
+};
+
+// Converts a number read into `item`; false (message 64 in `failure`) on overflow.
+template <class T>
+bool store_number(const DecimalNumber& number, T& item, ScanFailure& failure) {
+  if (RealFormat<T>::convert(number, item)) return true;
+  failure.message = runtime::msg::kConversionError;
+  return false;
+}
+
+// The work of one free-form read statement with one real item (float,
+// double or Binary128), without reporting: `item` is written only when the
+// status is Value; on Failed, `failure` receives the message number and
+// system error. Inline, so that the usual line (a number in the usual
+// spelling) costs one line read, one parse and one conversion.
+template <class T>
+ScanStatus scan_real(LineSource& input, T& item, ScanFailure& failure) {
+  using Format = RealFormat<T>;
+  const LineResult line = input.read_line(CarriageReturns::DropAll);
+  TokenValue value;
+  if (line.status == LineStatus::Ok && scan_usual_number(line.text, Format::kKeptDigits, value.number)) {
+    return store_number(value.number, item, failure) ? ScanStatus::Value : ScanStatus::Failed;
+  }
+  const ScanStatus status = scan_free_form_item(input, line, Format::kKeptDigits, value, failure);
+  if (status != ScanStatus::Value) return status;
+  switch (value.kind) {
+    case TokenKind::Number:
+      if (!store_number(value.number, item, failure)) return ScanStatus::Failed;
+      break;
+    case TokenKind::Infinity: item = Format::infinity(value.negative); break;
+    case TokenKind::NaN: item = Format::nan(!value.plus_written); break;
+  }
+  return ScanStatus::Value;
+}
 
 }  // namespace fpsum::textio
