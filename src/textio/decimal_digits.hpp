@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "textio/binary_parts.hpp"
+#include "textio/decimal_text.hpp"
 
 namespace fpsum::textio {
 
@@ -51,6 +52,65 @@ TruncatedDecimal exact_truncated_decimal(const BinaryParts& value, int count);
 // proven error bound. Returns false, leaving `out` unspecified, when the
 // bound cannot decide the digits or the rest.
 bool fast_truncated_decimal(const BinaryParts& value, int count, TruncatedDecimal& out);
+
+// Requests of at most this many digits from significands of at most 64 bits
+// (binary32, binary64) may take the short path: the scaled value then stays
+// below 10^19 < 2^64.
+inline constexpr int kShortMaxDigits = 18;
+
+// The same truncated decimal as a 64-bit integer of exactly `count` digits:
+// |value| = (digits + rest) * 10^(exponent - count + 1), with
+// 10^(count-1) <= digits < 10^count.
+struct ShortDecimal {
+  std::uint64_t digits = 0;
+  int count = 0;
+  int exponent = 0;
+  Rest rest = Rest::Zero;
+};
+
+// The short path: one 64 x 128-bit product with the top of the power-of-ten
+// table, or exact 64-bit arithmetic when the scaled value is an integer or a
+// half-integer. Returns false, leaving `out` unspecified, when the value or
+// the request is too wide or the error bound cannot decide the digits; the
+// caller then takes truncated_decimal.
+bool short_truncated_decimal(const BinaryParts& value, int count, ShortDecimal& out);
+
+// `truncated` cut to `count` <= truncated.count digits; the digits cut off
+// join the rest. Inline, like round_short: both sit on the hot path of the
+// binary32 and binary64 fields.
+inline ShortDecimal cut_short(const ShortDecimal& truncated, int count) {
+  const int dropped_count = truncated.count - count;
+  if (dropped_count == 0) return truncated;
+  // One digit is the common case (general fields); a constant divisor
+  // becomes a multiplication.
+  const std::uint64_t unit = kPowersOfTen64[dropped_count];
+  const std::uint64_t kept = dropped_count == 1 ? truncated.digits / 10 : truncated.digits / unit;
+  const std::uint64_t dropped = truncated.digits - kept * unit;
+  const bool exact = truncated.rest == Rest::Zero;
+  Rest rest = Rest::AboveHalf;
+  if (2 * dropped < unit) {
+    rest = (dropped == 0 && exact) ? Rest::Zero : Rest::BelowHalf;
+  } else if (2 * dropped == unit && exact) {
+    rest = Rest::Half;
+  }
+  return {kept, count, truncated.exponent, rest};
+}
+
+// `truncated` rounded to `count` <= truncated.count digits, to nearest with
+// ties to even; a carry out of the first digit raises the exponent. The
+// result's rest is Zero.
+inline ShortDecimal round_short(const ShortDecimal& truncated, int count) {
+  ShortDecimal rounded = cut_short(truncated, count);
+  const bool up = rounded.rest == Rest::AboveHalf ||
+                  (rounded.rest == Rest::Half && (rounded.digits & 1) != 0);
+  rounded.rest = Rest::Zero;
+  rounded.digits += up ? 1 : 0;
+  if (rounded.digits == kPowersOfTen64[count]) {  // 9...9 became 10...0
+    rounded.digits = kPowersOfTen64[count - 1];
+    ++rounded.exponent;
+  }
+  return rounded;
+}
 
 // The one rounding routine: rounds `truncated` in place to `count` <=
 // truncated.digits.count significant digits, to nearest with ties to even; a

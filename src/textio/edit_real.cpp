@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "textio/binary_parts.hpp"
 #include "textio/decimal_digits.hpp"
+#include "textio/decimal_text.hpp"
 
 namespace fpsum::textio {
 namespace {
@@ -20,57 +22,80 @@ constexpr int kMaxExponentDigits = 16;
 // Trailing blanks of the fixed form of Gw.d (Gw.dEe keeps e + 2).
 constexpr int kFixedBlanksWithoutExponentWidth = 4;
 
-// The characters of a field before they are placed. Long enough for a sign,
-// "0.", the zeros and digits of the longest accepted field and an exponent.
-class FieldText {
- public:
-  void put(char c) { text_[length_++] = c; }
-  // A plain loop: the texts are short, shorter than a library call costs.
-  void put(const char* chars, int count) {
-    for (int i = 0; i < count; ++i) text_[length_ + i] = chars[i];
-    length_ += count;
-  }
-  // Digits come from buffers with kDigitSlack spare bytes: copied in whole
-  // blocks, which costs less than a call or a byte loop.
-  void put_digits(const char* digits, int count) {
-    for (int i = 0; i < count; i += kDigitSlack) {
-      std::memcpy(&text_[length_ + i], digits + i, kDigitSlack);
-    }
-    length_ += count;
-  }
-  void put(std::string_view chars) { put(chars.data(), static_cast<int>(chars.size())); }
-  void put_zeros(int count) {
-    for (int i = 0; i < count; ++i) put('0');
-  }
-  // Writes `value` in exactly `width` digits with leading zeros; false when
-  // it needs more.
-  bool put_padded(int value, int width) {
-    for (int i = width; i-- > 0; value /= 10) text_[length_ + i] = static_cast<char>('0' + value % 10);
-    length_ += width;
-    return value == 0;
-  }
-  void erase(int index) {
-    std::memmove(&text_[index], &text_[index + 1], static_cast<std::size_t>(length_ - index - 1));
-    --length_;
-  }
-  int length() const { return length_; }
-  const char* data() const { return text_.data(); }
+using u64 = std::uint64_t;
 
- private:
-  std::array<char, 2 * kMaxSignificantDigits + kMaxExponentDigits + kDigitSlack + 8> text_;
-  int length_ = 0;
-};
+// Byte helpers for the short texts of a field: fixed-size moves that
+// overlap at the end instead of a library call per piece.
+void fill_blanks(char* out, int count) {
+  if (count < 8) {
+    for (int i = 0; i < count; ++i) out[i] = ' ';
+    return;
+  }
+  constexpr u64 kEightBlanks = 0x2020202020202020ull;
+  for (int i = 0; i < count - 8; i += 8) std::memcpy(out + i, &kEightBlanks, 8);
+  std::memcpy(out + count - 8, &kEightBlanks, 8);
+}
+
+void copy_bytes(char* out, const char* from, int count) {
+  for (; count > 16; count -= 8, out += 8, from += 8) std::memcpy(out, from, 8);
+  copy_short(out, from, count);
+}
 
 bool fill_asterisks(const EditSpec& spec, char* field) {
   std::memset(field, '*', static_cast<std::size_t>(spec.width));
   return true;
 }
 
-// Blanks the field and puts `text` right-justified in its first `span`
-// columns (text.length() <= span <= spec.width).
-void place_right(const FieldText& text, int span, const EditSpec& spec, char* field) {
-  std::memset(field, ' ', static_cast<std::size_t>(spec.width));
-  std::memcpy(field + span - text.length(), text.data(), static_cast<std::size_t>(text.length()));
+// The digits of a field with the decimal exponent of the first one: ASCII
+// digits from the general converter, or a 64-bit integer from the short one
+// (written straight into the field, never through a digit string).
+struct AsciiDigits {
+  const char* chars;
+  int count;
+  int exponent;
+  void write(char* out) const { copy_bytes(out, chars, count); }
+};
+
+struct IntegerDigits {
+  u64 value;
+  int count;
+  int exponent;
+  void write(char* out) const { write_decimal(value, count, out); }
+};
+
+// Writes the digits with a decimal point after the first `before_point`
+// (0 puts the point first). Returns the end of what it wrote.
+template <class Digits>
+char* write_with_point(char* out, const Digits& digits, int before_point) {
+  digits.write(out + 1);
+  for (int i = 0; i < before_point; ++i) out[i] = out[i + 1];
+  out[before_point] = '.';
+  return out + digits.count + 1;
+}
+
+// Digits of the printed exponent: e when given, else 2 up to 99, 3 up to
+// 999, 4 above.
+int exponent_width(int magnitude, int exponent_digits) {
+  if (exponent_digits > 0) return exponent_digits;
+  return magnitude <= 99 ? 2 : magnitude <= 999 ? 3 : 4;
+}
+
+// Length of the exponent part for the printed exponent `power`: "E+dd" up
+// to 99, then "+ddd" and "+dddd" without the letter; with an exponent width
+// e, "E+" and exactly e digits. 0 when the exponent needs more than e digits.
+int exponent_length(int power, int exponent_digits) {
+  const int magnitude = power < 0 ? -power : power;
+  const int width = exponent_width(magnitude, exponent_digits);
+  if (static_cast<u64>(magnitude) >= kPowersOfTen64[width]) return 0;  // width <= 16
+  return (width == 2 || exponent_digits > 0 ? 2 : 1) + width;
+}
+
+void write_exponent(char* out, int power, int exponent_digits) {
+  const int magnitude = power < 0 ? -power : power;
+  const int width = exponent_width(magnitude, exponent_digits);
+  if (width == 2 || exponent_digits > 0) *out++ = 'E';
+  *out++ = power < 0 ? '-' : '+';
+  write_decimal(static_cast<u64>(magnitude), width, out);
 }
 
 // Significant digits of the scientific form under scale factor k: with
@@ -83,67 +108,60 @@ int scientific_digit_count(const EditSpec& spec) {
   return k > -d ? d + k : 0;
 }
 
-// The exponent part for the printed exponent `power`: "E+dd" up to 99, then
-// "+ddd" and "+dddd" without the letter; with an exponent width e, "E+" and
-// exactly e digits. False when the exponent needs more digits.
-bool put_exponent(FieldText& text, int power, int exponent_digits) {
-  const int magnitude = power < 0 ? -power : power;
-  int width = exponent_digits;
-  if (width == 0) {
-    width = magnitude <= 99 ? 2 : magnitude <= 999 ? 3 : 4;
-    if (width == 2) text.put('E');
-  } else {
-    text.put('E');
-  }
-  text.put(power < 0 ? '-' : '+');
-  return text.put_padded(magnitude, width);
-}
-
-// The scientific form of |value| = D0.D1... * 10^exponent, given the
-// digits scientific_digit_count(spec) asks for (all zeros for zero).
-bool place_scientific(bool negative, const char* digits, int exponent, const EditSpec& spec,
-                      char* field) {
+// The scientific form of |value| = D0.D1... * 10^digits.exponent, given the
+// digits scientific_digit_count(spec) asks for (all zeros for zero), right
+// justified in the whole field.
+template <class Digits>
+bool place_scientific(bool negative, const Digits& digits, const EditSpec& spec, char* field) {
   const int k = spec.scale;
-  const int count = scientific_digit_count(spec);
-  FieldText text;
-  if (negative) text.put('-');
-  const int optional_zero = text.length();
-  if (k > 0) {
-    text.put_digits(digits, k);
-    text.put('.');
-    text.put_digits(digits + k, count - k);
-  } else {
-    text.put("0.");
-    text.put_zeros(-k);
-    text.put_digits(digits, count);
+  const int power = digits.exponent - k + 1;
+  const int exponent_part = exponent_length(power, spec.exponent_digits);
+  if (exponent_part == 0) return fill_asterisks(spec, field);
+  const int leading_zeros = k > 0 ? 0 : -k;  // after "0." under k <= 0
+  bool zero_before_point = k <= 0;
+  int length = (negative ? 1 : 0) + (zero_before_point ? 1 : 0) + leading_zeros + digits.count + 1 +
+               exponent_part;
+  if (zero_before_point && length > spec.width) {  // the optional "0" goes first
+    zero_before_point = false;
+    --length;
   }
-  if (!put_exponent(text, exponent - k + 1, spec.exponent_digits)) return fill_asterisks(spec, field);
-  if (k <= 0 && text.length() > spec.width) text.erase(optional_zero);
-  if (text.length() > spec.width) return fill_asterisks(spec, field);
-  place_right(text, spec.width, spec, field);
+  if (length > spec.width) return fill_asterisks(spec, field);
+  fill_blanks(field, spec.width - length);
+  char* out = field + spec.width - length;
+  if (negative) *out++ = '-';
+  if (k > 0) {
+    out = write_with_point(out, digits, k);
+  } else {
+    if (zero_before_point) *out++ = '0';
+    *out++ = '.';
+    for (int i = 0; i < leading_zeros; ++i) *out++ = '0';
+    digits.write(out);
+    out += digits.count;
+  }
+  write_exponent(out, power, spec.exponent_digits);
   return false;
 }
 
 // The fixed-point form of a general field: d digits, `integer_digits` of
 // them before the point, right-justified before the trailing blanks.
-bool place_fixed(bool negative, const char* digits, int integer_digits, const EditSpec& spec,
+template <class Digits>
+bool place_fixed(bool negative, const Digits& digits, int integer_digits, const EditSpec& spec,
                  char* field) {
   const int blanks = spec.exponent_digits > 0 ? spec.exponent_digits + 2
                                               : kFixedBlanksWithoutExponentWidth;
   const int span = spec.width - blanks;
-  FieldText text;
-  if (negative) text.put('-');
-  const int optional_zero = text.length();
-  if (integer_digits == 0) {
-    text.put('0');
-  } else {
-    text.put_digits(digits, integer_digits);
+  bool zero_before_point = integer_digits == 0;
+  int length = (negative ? 1 : 0) + (zero_before_point ? 1 : 0) + digits.count + 1;
+  if (zero_before_point && length > span) {  // the optional "0" goes first
+    zero_before_point = false;
+    --length;
   }
-  text.put('.');
-  text.put_digits(digits + integer_digits, spec.digits - integer_digits);
-  if (integer_digits == 0 && text.length() > span) text.erase(optional_zero);
-  if (text.length() > span) return fill_asterisks(spec, field);
-  place_right(text, span, spec, field);
+  if (length > span) return fill_asterisks(spec, field);
+  fill_blanks(field, spec.width);
+  char* out = field + span - length;
+  if (negative) *out++ = '-';
+  if (zero_before_point) *out++ = '0';
+  write_with_point(out, digits, integer_digits);
   return false;
 }
 
@@ -153,27 +171,19 @@ bool place_fixed(bool negative, const char* digits, int integer_digits, const Ed
 // then "Inf"/"-Inf", then asterisks.
 bool place_special(const BinaryParts& parts, const EditSpec& spec, char* field) {
   const bool infinity = parts.kind == BinaryParts::Kind::Infinity;
+  const bool minus = infinity && parts.negative;
   const std::string_view word = infinity ? "Infinity" : "NaN";
   const bool right_justified = spec.kind == EditKind::General && spec.exponent_digits == 0 &&
                                spec.digits >= static_cast<int>(word.size());
-  FieldText text;
-  if (infinity && parts.negative) text.put('-');
-  text.put(word);
-  if (!right_justified && text.length() < spec.width) {
-    std::memset(field, ' ', static_cast<std::size_t>(spec.width));
-    std::memcpy(field + 1, text.data(), static_cast<std::size_t>(text.length()));
-    return false;
+  std::string_view text = minus ? "-Infinity" : word;
+  int start = 1;
+  if (right_justified || static_cast<int>(text.size()) >= spec.width) {
+    if (static_cast<int>(text.size()) > spec.width && infinity) text = minus ? "-Inf" : "Inf";
+    if (static_cast<int>(text.size()) > spec.width) return fill_asterisks(spec, field);
+    start = spec.width - static_cast<int>(text.size());
   }
-  if (text.length() <= spec.width) {
-    place_right(text, spec.width, spec, field);
-    return false;
-  }
-  if (!infinity) return fill_asterisks(spec, field);
-  FieldText short_text;
-  if (parts.negative) short_text.put('-');
-  short_text.put("Inf");
-  if (short_text.length() > spec.width) return fill_asterisks(spec, field);
-  place_right(short_text, spec.width, spec, field);
+  fill_blanks(field, spec.width);
+  copy_bytes(field + start, text.data(), static_cast<int>(text.size()));
   return false;
 }
 
@@ -181,28 +191,55 @@ bool place_zero(const EditSpec& spec, char* field) {
   std::array<char, kMaxSignificantDigits + kDigitSlack> zeros;
   zeros.fill('0');
   if (spec.kind == EditKind::General && spec.zero_rule == ZeroRule::Fixed && spec.digits > 0) {
-    return place_fixed(false, zeros.data(), 1, spec, field);
+    return place_fixed(false, AsciiDigits{zeros.data(), spec.digits, 0}, 1, spec, field);
   }
   // Exponent chosen so that the printed exponent is 0.
-  return place_scientific(false, zeros.data(), spec.scale - 1, spec, field);
+  return place_scientific(false, AsciiDigits{zeros.data(), scientific_digit_count(spec), spec.scale - 1},
+                          spec, field);
+}
+
+// Rounding of either converter's result, as the layout needs it.
+int exponent_rounded(const TruncatedDecimal& truncated, int count) {
+  return rounded_exponent(truncated, count);
+}
+AsciiDigits digits_rounded(TruncatedDecimal& truncated, int count) {
+  const DecimalDigits& rounded = round_digits(truncated, count);
+  return {rounded.digit.data(), rounded.count, rounded.exponent};
+}
+int exponent_rounded(const ShortDecimal& truncated, int count) {
+  return round_short(truncated, count).exponent;
+}
+IntegerDigits digits_rounded(const ShortDecimal& truncated, int count) {
+  const ShortDecimal rounded = round_short(truncated, count);
+  return {rounded.digits, rounded.count, rounded.exponent};
 }
 
 // A general field decides on the value rounded to d digits: fixed form when
 // 0.1 <= N < 10^d, else the scientific form of the value.
+template <class Truncated>
+bool place_rounded(bool negative, Truncated& truncated, const EditSpec& spec, char* field) {
+  if (spec.kind == EditKind::General && spec.digits > 0) {
+    const int exponent = exponent_rounded(truncated, spec.digits);
+    if (exponent >= -1 && exponent < spec.digits) {
+      return place_fixed(negative, digits_rounded(truncated, spec.digits), exponent + 1, spec, field);
+    }
+  }
+  return place_scientific(negative, digits_rounded(truncated, scientific_digit_count(spec)), spec,
+                          field);
+}
+
+// The short converter when the value and the request suit it, else the
+// general one.
 bool place_finite(const BinaryParts& parts, const EditSpec& spec, char* field) {
   const bool general = spec.kind == EditKind::General && spec.digits > 0;
   const int scientific_count = scientific_digit_count(spec);
   const int count = general ? std::max(spec.digits, scientific_count) : scientific_count;
-  TruncatedDecimal exact = truncated_decimal(parts, count);
-  if (general) {
-    const int exponent = rounded_exponent(exact, spec.digits);
-    if (exponent >= -1 && exponent < spec.digits) {
-      const DecimalDigits& rounded = round_digits(exact, spec.digits);
-      return place_fixed(parts.negative, rounded.digit.data(), rounded.exponent + 1, spec, field);
-    }
+  ShortDecimal short_decimal;
+  if (short_truncated_decimal(parts, count, short_decimal)) {
+    return place_rounded(parts.negative, short_decimal, spec, field);
   }
-  const DecimalDigits& rounded = round_digits(exact, scientific_count);
-  return place_scientific(parts.negative, rounded.digit.data(), rounded.exponent, spec, field);
+  TruncatedDecimal exact = truncated_decimal(parts, count);
+  return place_rounded(parts.negative, exact, spec, field);
 }
 
 // Fields this module does not lay out: they show asterisks.

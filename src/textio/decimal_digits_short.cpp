@@ -1,0 +1,132 @@
+// The short path of the converter, for significands of at most 64 bits and
+// at most kShortMaxDigits digits. The value scaled by 10^s so that its
+// integer part has `count` (or count + 1) digits, V = m * 2^e * 10^s, is
+// either
+//  - an integer or a half-integer: then 2V is computed exactly, or
+//  - neither: then the normalised significand times the top 128 bits of the
+//    table's 10^s brackets 2V in an interval narrower than one unit; when
+//    no integer lies inside it, floor(2V) gives the digits and tells a rest
+//    below one half from one above it. Otherwise the caller takes the
+//    general path (about once in 2^62 values).
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "textio/decimal_digits.hpp"
+#include "textio/decimal_text.hpp"
+#include "textio/odd_divisor.hpp"
+#include "textio/pow10_table.hpp"
+
+namespace fpsum::textio {
+namespace {
+
+using u64 = std::uint64_t;
+using u128 = unsigned __int128;
+
+constexpr int kMaxFivePower = 27;  // 5^27 < 2^64 < 5^28
+
+// 5^k, and exact division by it.
+struct FivePower {
+  u64 value;
+  OddDivisor<u64> divisor;
+};
+
+constexpr auto kFivePowers = [] {
+  std::array<FivePower, kMaxFivePower + 1> table{};
+  u64 power = 1;
+  for (auto& entry : table) {
+    entry = {power, odd_divisor(power)};
+    power *= 5;
+  }
+  return table;
+}();
+
+enum class Exactness : unsigned char { HalfInteger, Inexact, Unknown };
+
+// Is 2V = odd * 5^s * 2^twos an integer (twos = e + s + 1 plus the trailing
+// zeros of m)? When it is, `doubled` receives it.
+Exactness doubled_exactly(u64 m, int e, int s, u128& doubled) {
+  const int zeros = std::countr_zero(m);
+  const u64 odd = m >> zeros;
+  const int twos = zeros + e + s + 1;
+  if (twos < 0) return Exactness::Inexact;  // 5^|s| is odd: a power of two stays in the denominator
+  u128 base;
+  if (s >= 0) {
+    // 2V < 2 * 10^19 bounds s far below this whenever twos >= 0.
+    if (s > kMaxFivePower) return Exactness::Unknown;
+    base = static_cast<u128>(odd) * kFivePowers[s].value;
+  } else {
+    if (-s > kMaxFivePower) return Exactness::Inexact;  // 5^|s| > odd cannot divide it
+    u64 quotient;
+    if (!kFivePowers[-s].divisor.divides(odd, quotient)) return Exactness::Inexact;
+    base = quotient;
+  }
+  if (bit_length(base) + twos > 127) return Exactness::Unknown;
+  doubled = base << twos;
+  return Exactness::HalfInteger;
+}
+
+// floor(2V) for a V that is neither an integer nor a half-integer.
+//
+// With 10^s = M * 2^E, the table's 192-bit mantissa is below M by less
+// than 2, so its top 128 bits T satisfy M = T * 2^64 + delta with
+// 0 <= delta < 2^64 + 1. For the normalised significand n = m * 2^z
+// (2^63 <= n < 2^64), V * 2^(h+1) = n * M / 2^64 = P + x with P = n * T and
+// 0 <= x < n + 1 <= 2^64, where h + 1 = -(e - z + E + 64). floor(2V) is
+// floor((P + x) / 2^h), equal to floor(P / 2^h) unless adding less than 2^64
+// to P reaches the next multiple of 2^h.
+bool doubled_approximately(u64 m, int e, int s, u128& doubled) {
+  if (s < kPow10Min || s > kPow10Max) return false;
+  const Pow10Approx& power = pow10_approx(s);
+  const int z = std::countl_zero(m);
+  const u64 n = m << z;
+  const int half_bit = -(e - z + power.binary_exponent + 64) - 1;
+  // 2 <= 2V < 2^65 and 2^190 <= P < 2^192 keep half_bit in [126, 190].
+  const int cut = half_bit - 64;  // position of 2^h inside floor(P / 2^64)
+  if (cut < 1 || cut > 127) return false;
+  const u128 low = static_cast<u128>(n) * power.mantissa[1];
+  const u128 high = static_cast<u128>(n) * power.mantissa[2];
+  const u128 top = high + (low >> 64);  // floor(P / 2^64)
+  const u128 below = top & ((u128{1} << cut) - 1);
+  // x < 2^64 raises floor(P / 2^64) by at most one.
+  if (below == (u128{1} << cut) - 1) return false;
+  doubled = top >> cut;
+  return true;
+}
+
+}  // namespace
+
+bool short_truncated_decimal(const BinaryParts& value, int count, ShortDecimal& out) {
+  if (count > kShortMaxDigits || value.significand >> 64 != 0) return false;
+  const auto m = static_cast<u64>(value.significand);
+  const int e = value.exponent;
+  // |value| is in [2^(top-1), 2^top): floor(log10 |value|) is estimate or
+  // estimate + 1, so V is in [10^(count-1), 10^(count+1)).
+  const int estimate = floor_log10_pow2(64 - std::countl_zero(m) + e - 1);
+  const int scale = count - 1 - estimate;
+  u128 doubled = 0;
+  Rest rest = Rest::Zero;
+  switch (doubled_exactly(m, e, scale, doubled)) {
+    case Exactness::HalfInteger:
+      rest = (doubled & 1) != 0 ? Rest::Half : Rest::Zero;
+      break;
+    case Exactness::Inexact:
+      if (!doubled_approximately(m, e, scale, doubled)) return false;
+      rest = (doubled & 1) != 0 ? Rest::AboveHalf : Rest::BelowHalf;
+      break;
+    case Exactness::Unknown:
+      return false;
+  }
+  if (doubled >> 65 != 0) return false;  // V >= 2^64: not from this estimate
+  out = {static_cast<u64>(doubled >> 1), count + 1, estimate + 1, rest};
+  if (out.digits < kPowersOfTen64[count]) {
+    out.count = count;
+    out.exponent = estimate;
+    return out.digits >= kPowersOfTen64[count - 1];
+  }
+  if (out.digits >= kPowersOfTen64[count + 1]) return false;
+  out = cut_short(out, count);
+  return true;
+}
+
+}  // namespace fpsum::textio

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace fpsum::textio {
+
+// 10^k for 0 <= k <= 19, every power of ten below 2^64.
+inline constexpr auto kPowersOfTen64 = [] {
+  std::array<std::uint64_t, 20> table{};
+  table[0] = 1;
+  for (std::size_t k = 1; k < table.size(); ++k) table[k] = table[k - 1] * 10;
+  return table;
+}();
+
+// Copies count <= 16 bytes with at most two overlapping moves of 8, 4, 2
+// or 1 bytes: no library call and no byte loop for the short pieces of a
+// field.
+inline void copy_short(char* out, const char* from, int count) {
+  if (count >= 8) {
+    std::memcpy(out, from, 8);
+    std::memcpy(out + count - 8, from + count - 8, 8);
+  } else if (count >= 4) {
+    std::memcpy(out, from, 4);
+    std::memcpy(out + count - 4, from + count - 4, 4);
+  } else if (count >= 2) {
+    std::memcpy(out, from, 2);
+    std::memcpy(out + count - 2, from + count - 2, 2);
+  } else if (count == 1) {
+    *out = *from;
+  }
+}
+
+// The eight digits of value < 10^8 as ASCII bytes in memory order (the
+// first digit at the lowest address), without a table or a loop: the value
+// is split into 4-digit lanes, each lane into 2-digit lanes, each of those
+// into digits, all lanes at once. In a lane holding y, y * 2^k - q * (b *
+// 2^k - 1) with q = y / b leaves q in the low half and y - q * b in the
+// high half; the quotients come from multiply-and-shift (y * 5243 >> 19 is
+// y / 100 for y < 10^4, y * 103 >> 10 is y / 10 for y < 100) and no lane
+// overflows into the next.
+inline std::uint64_t eight_digit_word(std::uint32_t value) {
+  std::uint64_t lanes = value / 10000 | static_cast<std::uint64_t>(value % 10000) << 32;
+  lanes = (lanes << 16) - ((lanes * 5243 >> 19) & 0x0000007F0000007Full) * ((100 << 16) - 1);
+  lanes = (lanes << 8) - ((lanes * 103 >> 10) & 0x000F000F000F000Full) * ((10 << 8) - 1);
+  lanes += 0x3030303030303030ull;
+  if constexpr (std::endian::native == std::endian::big) lanes = __builtin_bswap64(lanes);
+  return lanes;
+}
+
+// The last `count` (1 to 8) digits of an eight-digit word.
+inline void write_last_digits(std::uint64_t word, int count, char* out) {
+  char bytes[8];
+  std::memcpy(bytes, &word, sizeof bytes);
+  copy_short(out, bytes + 8 - count, count);
+}
+
+// Writes `value` < 10^count (count <= 19) in exactly `count` digits,
+// leading zeros included, into out[0..count): eight-digit blocks computed
+// independently of each other.
+inline void write_decimal(std::uint64_t value, int count, char* out) {
+  constexpr std::uint64_t kTenPow8 = 100000000;
+  if (count <= 8) {
+    write_last_digits(eight_digit_word(static_cast<std::uint32_t>(value)), count, out);
+    return;
+  }
+  const std::uint64_t high = value / kTenPow8;
+  const auto low = eight_digit_word(static_cast<std::uint32_t>(value % kTenPow8));
+  std::memcpy(out + count - 8, &low, 8);
+  if (count <= 16) {
+    write_last_digits(eight_digit_word(static_cast<std::uint32_t>(high)), count - 8, out);
+    return;
+  }
+  const auto middle = eight_digit_word(static_cast<std::uint32_t>(high % kTenPow8));
+  std::memcpy(out + count - 16, &middle, 8);
+  write_last_digits(eight_digit_word(static_cast<std::uint32_t>(high / kTenPow8)), count - 16, out);
+}
+
+}  // namespace fpsum::textio
