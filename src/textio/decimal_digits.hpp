@@ -60,20 +60,23 @@ inline constexpr int kShortMaxDigits = 18;
 
 // The same truncated decimal as a 64-bit integer of exactly `count` digits:
 // |value| = (digits + rest) * 10^(exponent - count + 1), with
-// 10^(count-1) <= digits < 10^count.
+// 10^(count-1) <= digits < 10^count. Sixteen bytes, so that it travels in
+// registers between the converter, the rounding and the layout.
 struct ShortDecimal {
   std::uint64_t digits = 0;
-  int count = 0;
   int exponent = 0;
+  std::int16_t count = 0;  // 0: the short path refused the value
   Rest rest = Rest::Zero;
+
+  bool refused() const { return count == 0; }
 };
 
 // The short path: one 64 x 128-bit product with the top of the power-of-ten
 // table, or exact 64-bit arithmetic when the scaled value is an integer or a
-// half-integer. Returns false, leaving `out` unspecified, when the value or
-// the request is too wide or the error bound cannot decide the digits; the
-// caller then takes truncated_decimal.
-bool short_truncated_decimal(const BinaryParts& value, int count, ShortDecimal& out);
+// half-integer. Refuses (count 0) when the value or the request is too wide
+// or the error bound cannot decide the digits; the caller then takes
+// truncated_decimal.
+ShortDecimal short_truncated_decimal(const BinaryParts& value, int count);
 
 // `truncated` cut to `count` <= truncated.count digits; the digits cut off
 // join the rest. Inline, like round_short: both sit on the hot path of the
@@ -93,7 +96,7 @@ inline ShortDecimal cut_short(const ShortDecimal& truncated, int count) {
   } else if (2 * dropped == unit && exact) {
     rest = Rest::Half;
   }
-  return {kept, count, truncated.exponent, rest};
+  return {kept, truncated.exponent, static_cast<std::int16_t>(count), rest};
 }
 
 // `truncated` rounded to `count` <= truncated.count digits, to nearest with

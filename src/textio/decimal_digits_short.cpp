@@ -83,21 +83,32 @@ bool doubled_approximately(u64 m, int e, int s, u128& doubled) {
   const int half_bit = -(e - z + power.binary_exponent + 64) - 1;
   // 2 <= 2V < 2^65 and 2^190 <= P < 2^192 keep half_bit in [126, 190].
   const int cut = half_bit - 64;  // position of 2^h inside floor(P / 2^64)
-  if (cut < 1 || cut > 127) return false;
+  if (cut < 62 || cut > 127) return false;
   const u128 low = static_cast<u128>(n) * power.mantissa[1];
   const u128 high = static_cast<u128>(n) * power.mantissa[2];
   const u128 top = high + (low >> 64);  // floor(P / 2^64)
-  const u128 below = top & ((u128{1} << cut) - 1);
-  // x < 2^64 raises floor(P / 2^64) by at most one.
-  if (below == (u128{1} << cut) - 1) return false;
-  doubled = top >> cut;
+  const auto top_high = static_cast<u64>(top >> 64);
+  const auto top_low = static_cast<u64>(top);
+  // x < 2^64 raises floor(P / 2^64) by at most one: refuse when that can
+  // carry into bit `cut`, that is when the bits below it are all ones. The
+  // shifts stay in 64-bit halves.
+  if (cut >= 64) {
+    const u64 mask = (u64{1} << (cut - 64)) - 1;
+    if (top_low == ~u64{0} && (top_high & mask) == mask) return false;
+    doubled = top_high >> (cut - 64);
+  } else {
+    const u64 mask = (u64{1} << cut) - 1;
+    if ((top_low & mask) == mask) return false;
+    doubled = (static_cast<u128>(top_high) << (64 - cut)) | (top_low >> cut);
+  }
   return true;
 }
 
 }  // namespace
 
-bool short_truncated_decimal(const BinaryParts& value, int count, ShortDecimal& out) {
-  if (count > kShortMaxDigits || value.significand >> 64 != 0) return false;
+ShortDecimal short_truncated_decimal(const BinaryParts& value, int count) {
+  constexpr ShortDecimal kRefused{};
+  if (count > kShortMaxDigits || value.significand >> 64 != 0) return kRefused;
   const auto m = static_cast<u64>(value.significand);
   const int e = value.exponent;
   // |value| is in [2^(top-1), 2^top): floor(log10 |value|) is estimate or
@@ -111,22 +122,20 @@ bool short_truncated_decimal(const BinaryParts& value, int count, ShortDecimal& 
       rest = (doubled & 1) != 0 ? Rest::Half : Rest::Zero;
       break;
     case Exactness::Inexact:
-      if (!doubled_approximately(m, e, scale, doubled)) return false;
+      if (!doubled_approximately(m, e, scale, doubled)) return kRefused;
       rest = (doubled & 1) != 0 ? Rest::AboveHalf : Rest::BelowHalf;
       break;
     case Exactness::Unknown:
-      return false;
+      return kRefused;
   }
-  if (doubled >> 65 != 0) return false;  // V >= 2^64: not from this estimate
-  out = {static_cast<u64>(doubled >> 1), count + 1, estimate + 1, rest};
-  if (out.digits < kPowersOfTen64[count]) {
-    out.count = count;
-    out.exponent = estimate;
-    return out.digits >= kPowersOfTen64[count - 1];
+  if (doubled >> 65 != 0) return kRefused;  // V >= 2^64: not from this estimate
+  const auto integer = static_cast<u64>(doubled >> 1);
+  if (integer < kPowersOfTen64[count]) {
+    if (integer < kPowersOfTen64[count - 1]) return kRefused;
+    return {integer, estimate, static_cast<std::int16_t>(count), rest};
   }
-  if (out.digits >= kPowersOfTen64[count + 1]) return false;
-  out = cut_short(out, count);
-  return true;
+  if (integer >= kPowersOfTen64[count + 1]) return kRefused;
+  return cut_short({integer, estimate + 1, static_cast<std::int16_t>(count + 1), rest}, count);
 }
 
 }  // namespace fpsum::textio

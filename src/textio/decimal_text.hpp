@@ -15,19 +15,26 @@ inline constexpr auto kPowersOfTen64 = [] {
   return table;
 }();
 
-// Copies count <= 16 bytes with at most two overlapping moves of 8, 4, 2
-// or 1 bytes: no library call and no byte loop for the short pieces of a
-// field.
-inline void copy_short(char* out, const char* from, int count) {
+// Moves count <= 16 bytes with at most two overlapping loads and stores of
+// 8, 4, 2 or 1 bytes, no library call and no byte loop. Both loads come
+// before either store, so the two ranges may overlap.
+template <typename Word>
+inline void move_two_words(char* out, const char* from, int count) {
+  Word head;
+  Word tail;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + count - sizeof tail, sizeof tail);
+  std::memcpy(out, &head, sizeof head);
+  std::memcpy(out + count - sizeof tail, &tail, sizeof tail);
+}
+
+inline void move_short(char* out, const char* from, int count) {
   if (count >= 8) {
-    std::memcpy(out, from, 8);
-    std::memcpy(out + count - 8, from + count - 8, 8);
+    move_two_words<std::uint64_t>(out, from, count);
   } else if (count >= 4) {
-    std::memcpy(out, from, 4);
-    std::memcpy(out + count - 4, from + count - 4, 4);
+    move_two_words<std::uint32_t>(out, from, count);
   } else if (count >= 2) {
-    std::memcpy(out, from, 2);
-    std::memcpy(out + count - 2, from + count - 2, 2);
+    move_two_words<std::uint16_t>(out, from, count);
   } else if (count == 1) {
     *out = *from;
   }
@@ -54,7 +61,7 @@ inline std::uint64_t eight_digit_word(std::uint32_t value) {
 inline void write_last_digits(std::uint64_t word, int count, char* out) {
   char bytes[8];
   std::memcpy(bytes, &word, sizeof bytes);
-  copy_short(out, bytes + 8 - count, count);
+  move_short(out, bytes + 8 - count, count);
 }
 
 // Writes `value` < 10^count (count <= 19) in exactly `count` digits,

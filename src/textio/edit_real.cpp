@@ -24,21 +24,20 @@ constexpr int kFixedBlanksWithoutExponentWidth = 4;
 
 using u64 = std::uint64_t;
 
-// Byte helpers for the short texts of a field: fixed-size moves that
-// overlap at the end instead of a library call per piece.
-void fill_blanks(char* out, int count) {
-  if (count < 8) {
-    for (int i = 0; i < count; ++i) out[i] = ' ';
-    return;
-  }
-  constexpr u64 kEightBlanks = 0x2020202020202020ull;
-  for (int i = 0; i < count - 8; i += 8) std::memcpy(out + i, &kEightBlanks, 8);
-  std::memcpy(out + count - 8, &kEightBlanks, 8);
+// Byte helpers for the short pieces of a field: 16-byte steps and one
+// overlapping move_short, where a library call would cost more than the
+// copy. copy_bytes goes front to back, so `out` may overlap `from` from
+// below.
+void copy_bytes(char* out, const char* from, int count) {
+  for (; count > 16; count -= 16, out += 16, from += 16) move_short(out, from, 16);
+  move_short(out, from, count);
 }
 
-void copy_bytes(char* out, const char* from, int count) {
-  for (; count > 16; count -= 8, out += 8, from += 8) std::memcpy(out, from, 8);
-  copy_short(out, from, count);
+void fill_blanks(char* out, int count) {
+  static constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  for (; count > 16; count -= 16, out += 16) move_short(out, kBlanks, 16);
+  move_short(out, kBlanks, count);
 }
 
 bool fill_asterisks(const EditSpec& spec, char* field) {
@@ -60,6 +59,8 @@ struct IntegerDigits {
   u64 value;
   int count;
   int exponent;
+  explicit IntegerDigits(const ShortDecimal& rounded)
+      : value(rounded.digits), count(rounded.count), exponent(rounded.exponent) {}
   void write(char* out) const { write_decimal(value, count, out); }
 };
 
@@ -68,7 +69,7 @@ struct IntegerDigits {
 template <class Digits>
 char* write_with_point(char* out, const Digits& digits, int before_point) {
   digits.write(out + 1);
-  for (int i = 0; i < before_point; ++i) out[i] = out[i + 1];
+  copy_bytes(out, out + 1, before_point);
   out[before_point] = '.';
   return out + digits.count + 1;
 }
@@ -198,46 +199,45 @@ bool place_zero(const EditSpec& spec, char* field) {
                           spec, field);
 }
 
-// Rounding of either converter's result, as the layout needs it.
-int exponent_rounded(const TruncatedDecimal& truncated, int count) {
-  return rounded_exponent(truncated, count);
-}
-AsciiDigits digits_rounded(TruncatedDecimal& truncated, int count) {
-  const DecimalDigits& rounded = round_digits(truncated, count);
-  return {rounded.digit.data(), rounded.count, rounded.exponent};
-}
-int exponent_rounded(const ShortDecimal& truncated, int count) {
-  return round_short(truncated, count).exponent;
-}
-IntegerDigits digits_rounded(const ShortDecimal& truncated, int count) {
-  const ShortDecimal rounded = round_short(truncated, count);
-  return {rounded.digits, rounded.count, rounded.exponent};
+bool is_general(const EditSpec& spec) { return spec.kind == EditKind::General && spec.digits > 0; }
+
+// A general field decides on the value rounded to d digits, N: fixed form
+// when 0.1 <= N < 10^d, else the scientific form of the value.
+bool fixed_form_suits(int rounded_exponent, const EditSpec& spec) {
+  return rounded_exponent >= -1 && rounded_exponent < spec.digits;
 }
 
-// A general field decides on the value rounded to d digits: fixed form when
-// 0.1 <= N < 10^d, else the scientific form of the value.
-template <class Truncated>
-bool place_rounded(bool negative, Truncated& truncated, const EditSpec& spec, char* field) {
-  if (spec.kind == EditKind::General && spec.digits > 0) {
-    const int exponent = exponent_rounded(truncated, spec.digits);
-    if (exponent >= -1 && exponent < spec.digits) {
-      return place_fixed(negative, digits_rounded(truncated, spec.digits), exponent + 1, spec, field);
+bool place_rounded(bool negative, TruncatedDecimal& truncated, const EditSpec& spec, char* field) {
+  if (is_general(spec) && fixed_form_suits(rounded_exponent(truncated, spec.digits), spec)) {
+    const DecimalDigits& rounded = round_digits(truncated, spec.digits);
+    return place_fixed(negative, AsciiDigits{rounded.digit.data(), rounded.count, rounded.exponent},
+                       rounded.exponent + 1, spec, field);
+  }
+  const DecimalDigits& rounded = round_digits(truncated, scientific_digit_count(spec));
+  return place_scientific(negative, AsciiDigits{rounded.digit.data(), rounded.count, rounded.exponent},
+                          spec, field);
+}
+
+// The same decision on the short converter's result, which rounds without
+// changing its input: one rounding per form.
+bool place_rounded(bool negative, const ShortDecimal& truncated, const EditSpec& spec, char* field) {
+  if (is_general(spec)) {
+    const ShortDecimal rounded = round_short(truncated, spec.digits);
+    if (fixed_form_suits(rounded.exponent, spec)) {
+      return place_fixed(negative, IntegerDigits{rounded}, rounded.exponent + 1, spec, field);
     }
   }
-  return place_scientific(negative, digits_rounded(truncated, scientific_digit_count(spec)), spec,
-                          field);
+  return place_scientific(negative, IntegerDigits{round_short(truncated, scientific_digit_count(spec))},
+                          spec, field);
 }
 
 // The short converter when the value and the request suit it, else the
 // general one.
 bool place_finite(const BinaryParts& parts, const EditSpec& spec, char* field) {
-  const bool general = spec.kind == EditKind::General && spec.digits > 0;
   const int scientific_count = scientific_digit_count(spec);
-  const int count = general ? std::max(spec.digits, scientific_count) : scientific_count;
-  ShortDecimal short_decimal;
-  if (short_truncated_decimal(parts, count, short_decimal)) {
-    return place_rounded(parts.negative, short_decimal, spec, field);
-  }
+  const int count = is_general(spec) ? std::max(spec.digits, scientific_count) : scientific_count;
+  const ShortDecimal short_decimal = short_truncated_decimal(parts, count);
+  if (!short_decimal.refused()) return place_rounded(parts.negative, short_decimal, spec, field);
   TruncatedDecimal exact = truncated_decimal(parts, count);
   return place_rounded(parts.negative, exact, spec, field);
 }
