@@ -89,30 +89,32 @@ inline ShortDecimal cut_short(const ShortDecimal& truncated, int count) {
   const std::uint64_t unit = kPowersOfTen64[dropped_count];
   const std::uint64_t kept = dropped_count == 1 ? truncated.digits / 10 : truncated.digits / unit;
   const std::uint64_t dropped = truncated.digits - kept * unit;
-  const bool exact = truncated.rest == Rest::Zero;
-  Rest rest = Rest::AboveHalf;
-  if (2 * dropped < unit) {
-    rest = (dropped == 0 && exact) ? Rest::Zero : Rest::BelowHalf;
-  } else if (2 * dropped == unit && exact) {
-    rest = Rest::Half;
-  }
+  // Rest values in order: Zero, BelowHalf, Half, AboveHalf. Computed
+  // without branches, like the rounding that follows.
+  const bool inexact = truncated.rest != Rest::Zero;
+  const std::uint64_t twice = 2 * dropped;
+  const int above = twice > unit ? 1 : 0;
+  const int at_half = twice == unit ? 1 : 0;
+  const int nonzero = (dropped != 0) | inexact ? 1 : 0;
+  // below half: Zero or BelowHalf; at half: Half, or AboveHalf if inexact;
+  // above half: AboveHalf.
+  const int code = above * 3 + at_half * (2 + (inexact ? 1 : 0)) + (1 - above - at_half) * nonzero;
+  const auto rest = static_cast<Rest>(code);
   return {kept, truncated.exponent, static_cast<std::int16_t>(count), rest};
 }
 
 // `truncated` rounded to `count` <= truncated.count digits, to nearest with
 // ties to even; a carry out of the first digit raises the exponent. The
-// result's rest is Zero.
+// result's rest is Zero. Written without branches on the digits: whether a
+// value rounds up is as good as random.
 inline ShortDecimal round_short(const ShortDecimal& truncated, int count) {
-  ShortDecimal rounded = cut_short(truncated, count);
-  const bool up = rounded.rest == Rest::AboveHalf ||
-                  (rounded.rest == Rest::Half && (rounded.digits & 1) != 0);
-  rounded.rest = Rest::Zero;
-  rounded.digits += up ? 1 : 0;
-  if (rounded.digits == kPowersOfTen64[count]) {  // 9...9 became 10...0
-    rounded.digits = kPowersOfTen64[count - 1];
-    ++rounded.exponent;
-  }
-  return rounded;
+  const ShortDecimal cut = cut_short(truncated, count);
+  const bool odd = (cut.digits & 1) != 0;
+  const bool up = (cut.rest == Rest::AboveHalf) | ((cut.rest == Rest::Half) & odd);
+  std::uint64_t digits = cut.digits + (up ? 1 : 0);
+  const bool carry = digits == kPowersOfTen64[count];  // 9...9 became 10...0
+  digits = carry ? kPowersOfTen64[count - 1] : digits;
+  return {digits, cut.exponent + (carry ? 1 : 0), cut.count, Rest::Zero};
 }
 
 // The one rounding routine: rounds `truncated` in place to `count` <=

@@ -118,12 +118,14 @@ ShortDecimal short_truncated_decimal(const BinaryParts& value, int count) {
   u128 doubled = 0;
   Rest rest = Rest::Zero;
   switch (doubled_exactly(m, e, scale, doubled)) {
+    // The half bit picks the rest by arithmetic (Zero/Half, BelowHalf/
+    // AboveHalf are two apart): it is as good as random.
     case Exactness::HalfInteger:
-      rest = (doubled & 1) != 0 ? Rest::Half : Rest::Zero;
+      rest = static_cast<Rest>(2 * static_cast<int>(doubled & 1));
       break;
     case Exactness::Inexact:
       if (!doubled_approximately(m, e, scale, doubled)) return kRefused;
-      rest = (doubled & 1) != 0 ? Rest::AboveHalf : Rest::BelowHalf;
+      rest = static_cast<Rest>(1 + 2 * static_cast<int>(doubled & 1));
       break;
     case Exactness::Unknown:
       return kRefused;

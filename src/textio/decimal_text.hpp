@@ -40,28 +40,65 @@ inline void move_short(char* out, const char* from, int count) {
   }
 }
 
-// The eight digits of value < 10^8 as ASCII bytes in memory order (the
-// first digit at the lowest address), without a table or a loop: the value
-// is split into 4-digit lanes, each lane into 2-digit lanes, each of those
-// into digits, all lanes at once. In a lane holding y, y * 2^k - q * (b *
-// 2^k - 1) with q = y / b leaves q in the low half and y - q * b in the
-// high half; the quotients come from multiply-and-shift (y * 5243 >> 19 is
-// y / 100 for y < 10^4, y * 103 >> 10 is y / 10 for y < 100) and no lane
-// overflows into the next.
+// The eight digits of value < 10^8 as ASCII bytes, the first digit in the
+// lowest byte, without a table or a loop: the value is split into 4-digit
+// lanes, each lane into 2-digit lanes, each of those into digits, all lanes
+// at once. In a lane holding y, y * 2^k - q * (b * 2^k - 1) with q = y / b
+// leaves q in the low half and y - q * b in the high half; the quotients
+// come from multiply-and-shift (y * 5243 >> 19 is y / 100 for y < 10^4,
+// y * 103 >> 10 is y / 10 for y < 100) and no lane overflows into the next.
 inline std::uint64_t eight_digit_word(std::uint32_t value) {
   std::uint64_t lanes = value / 10000 | static_cast<std::uint64_t>(value % 10000) << 32;
   lanes = (lanes << 16) - ((lanes * 5243 >> 19) & 0x0000007F0000007Full) * ((100 << 16) - 1);
   lanes = (lanes << 8) - ((lanes * 103 >> 10) & 0x000F000F000F000Full) * ((10 << 8) - 1);
-  lanes += 0x3030303030303030ull;
-  if constexpr (std::endian::native == std::endian::big) lanes = __builtin_bswap64(lanes);
-  return lanes;
+  return lanes + 0x3030303030303030ull;
 }
 
-// The last `count` (1 to 8) digits of an eight-digit word.
+// Stores the low sizeof(Word) bytes of `bytes`, lowest byte first.
+template <typename Word>
+inline void store_bytes(char* out, std::uint64_t bytes) {
+  auto word = static_cast<Word>(bytes);
+  if constexpr (std::endian::native == std::endian::big) {
+    for (std::size_t i = 0; i < sizeof word; ++i) out[i] = static_cast<char>(bytes >> (8 * i));
+  } else {
+    std::memcpy(out, &word, sizeof word);
+  }
+}
+
+// The last `count` (1 to 8) digits of an eight-digit word, as at most two
+// overlapping stores straight from the register.
 inline void write_last_digits(std::uint64_t word, int count, char* out) {
-  char bytes[8];
-  std::memcpy(bytes, &word, sizeof bytes);
-  move_short(out, bytes + 8 - count, count);
+  const std::uint64_t head = word >> (8 * (8 - count));  // the first of the wanted digits lowest
+  if (count >= 4) {
+    store_bytes<std::uint32_t>(out, head);
+    store_bytes<std::uint32_t>(out + count - 4, word >> 32);
+  } else if (count >= 2) {
+    store_bytes<std::uint16_t>(out, head);
+    store_bytes<std::uint16_t>(out + count - 2, word >> 48);
+  } else {
+    *out = static_cast<char>(word >> 56);
+  }
+}
+
+// Writes `value` < 10^count (count <= 2) in exactly `count` digits.
+inline void write_one_or_two_digits(std::uint32_t value, int count, char* out) {
+  if (count == 2) {
+    out[0] = static_cast<char>('0' + value / 10);
+    out[1] = static_cast<char>('0' + value % 10);
+  } else {
+    out[0] = static_cast<char>('0' + value);
+  }
+}
+
+// The leading count <= 8 digits of a number, the block that has no fixed
+// length: one or two digits (the common case of 17 or 18 digits, and of
+// exponents) without the eight-digit machinery.
+inline void write_leading_digits(std::uint32_t value, int count, char* out) {
+  if (count <= 2) {
+    write_one_or_two_digits(value, count, out);
+  } else {
+    write_last_digits(eight_digit_word(value), count, out);
+  }
 }
 
 // Writes `value` < 10^count (count <= 19) in exactly `count` digits,
@@ -70,19 +107,17 @@ inline void write_last_digits(std::uint64_t word, int count, char* out) {
 inline void write_decimal(std::uint64_t value, int count, char* out) {
   constexpr std::uint64_t kTenPow8 = 100000000;
   if (count <= 8) {
-    write_last_digits(eight_digit_word(static_cast<std::uint32_t>(value)), count, out);
+    write_leading_digits(static_cast<std::uint32_t>(value), count, out);
     return;
   }
   const std::uint64_t high = value / kTenPow8;
-  const auto low = eight_digit_word(static_cast<std::uint32_t>(value % kTenPow8));
-  std::memcpy(out + count - 8, &low, 8);
+  store_bytes<std::uint64_t>(out + count - 8, eight_digit_word(static_cast<std::uint32_t>(value % kTenPow8)));
   if (count <= 16) {
-    write_last_digits(eight_digit_word(static_cast<std::uint32_t>(high)), count - 8, out);
+    write_leading_digits(static_cast<std::uint32_t>(high), count - 8, out);
     return;
   }
-  const auto middle = eight_digit_word(static_cast<std::uint32_t>(high % kTenPow8));
-  std::memcpy(out + count - 16, &middle, 8);
-  write_last_digits(eight_digit_word(static_cast<std::uint32_t>(high / kTenPow8)), count - 16, out);
+  store_bytes<std::uint64_t>(out + count - 16, eight_digit_word(static_cast<std::uint32_t>(high % kTenPow8)));
+  write_leading_digits(static_cast<std::uint32_t>(high / kTenPow8), count - 16, out);
 }
 
 }  // namespace fpsum::textio

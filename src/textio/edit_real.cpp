@@ -64,12 +64,26 @@ struct IntegerDigits {
   void write(char* out) const { write_decimal(value, count, out); }
 };
 
+// Puts `c` at `out` and steps past it only when `wanted`: the next piece
+// overwrites it otherwise. Signs and leading zeros vary from value to value,
+// and a branch on them would be mispredicted half the time.
+char* put_if(char* out, char c, bool wanted) {
+  *out = c;
+  return out + (wanted ? 1 : 0);
+}
+
 // Writes the digits with a decimal point after the first `before_point`
-// (0 puts the point first). Returns the end of what it wrote.
+// (0 puts the point first). Returns the end of what it wrote. Point
+// positions 0 and 1, which alternate between neighbouring values, take the
+// same branch-free steps.
 template <class Digits>
 char* write_with_point(char* out, const Digits& digits, int before_point) {
   digits.write(out + 1);
-  copy_bytes(out, out + 1, before_point);
+  if (before_point > 1) {
+    copy_bytes(out, out + 1, before_point);
+  } else {
+    out[0] = out[1];  // overwritten by the point when before_point is 0
+  }
   out[before_point] = '.';
   return out + digits.count + 1;
 }
@@ -95,7 +109,7 @@ void write_exponent(char* out, int power, int exponent_digits) {
   const int magnitude = power < 0 ? -power : power;
   const int width = exponent_width(magnitude, exponent_digits);
   if (width == 2 || exponent_digits > 0) *out++ = 'E';
-  *out++ = power < 0 ? '-' : '+';
+  *out++ = static_cast<char>('+' + (power < 0 ? '-' - '+' : 0));
   write_decimal(static_cast<u64>(magnitude), width, out);
 }
 
@@ -127,13 +141,15 @@ bool place_scientific(bool negative, const Digits& digits, const EditSpec& spec,
     --length;
   }
   if (length > spec.width) return fill_asterisks(spec, field);
-  fill_blanks(field, spec.width - length);
+  // The whole width, not just the blanks before the text: a count that
+  // follows the sign of the value would make fill_blanks branch at random.
+  fill_blanks(field, spec.width);
   char* out = field + spec.width - length;
-  if (negative) *out++ = '-';
+  out = put_if(out, '-', negative);
   if (k > 0) {
     out = write_with_point(out, digits, k);
   } else {
-    if (zero_before_point) *out++ = '0';
+    out = put_if(out, '0', zero_before_point);
     *out++ = '.';
     for (int i = 0; i < leading_zeros; ++i) *out++ = '0';
     digits.write(out);
@@ -151,17 +167,16 @@ bool place_fixed(bool negative, const Digits& digits, int integer_digits, const 
   const int blanks = spec.exponent_digits > 0 ? spec.exponent_digits + 2
                                               : kFixedBlanksWithoutExponentWidth;
   const int span = spec.width - blanks;
-  bool zero_before_point = integer_digits == 0;
-  int length = (negative ? 1 : 0) + (zero_before_point ? 1 : 0) + digits.count + 1;
-  if (zero_before_point && length > span) {  // the optional "0" goes first
-    zero_before_point = false;
-    --length;
-  }
+  // Whether the value is below 1 changes from value to value: the optional
+  // "0" is settled with arithmetic, not a branch.
+  const int full_length = (negative ? 1 : 0) + (integer_digits == 0 ? 1 : 0) + digits.count + 1;
+  const bool zero_before_point = (integer_digits == 0) & (full_length <= span);
+  const int length = full_length - ((integer_digits == 0) & !zero_before_point ? 1 : 0);
   if (length > span) return fill_asterisks(spec, field);
   fill_blanks(field, spec.width);
   char* out = field + span - length;
-  if (negative) *out++ = '-';
-  if (zero_before_point) *out++ = '0';
+  out = put_if(out, '-', negative);
+  out = put_if(out, '0', zero_before_point);
   write_with_point(out, digits, integer_digits);
   return false;
 }
