@@ -128,12 +128,17 @@ int rounded_exponent(const TruncatedDecimal& truncated, int count);
 
 // floor(power * log10(2)) for |power| <= 20000.
 constexpr int floor_log10_pow2(int power) {
-  // log10(2) * 2^63, rounded down; the error over the range stays below
-  // 2^-48, far less than the distance (over 2^-16) of power*log10(2) from
-  // the nearest integer for every non-zero power in the range.
-  constexpr std::int64_t kLog10Two = 0x268826A13EF3FDE6ll;
-  const __int128 product = static_cast<__int128>(power) * kLog10Two;
-  return static_cast<int>(product >> 63);  // arithmetic shift: floor
+  // log10(2) * 2^32, rounded down: over the range the product errs by less
+  // than 2^-21, far less than the distance (over 2^-16) of power*log10(2)
+  // from the nearest integer for every non-zero power in the range.
+  constexpr std::int64_t kLog10Two = 1292913986;
+  return static_cast<int>((power * kLog10Two) >> 32);  // arithmetic shift: floor
+}
+
+// floor(log10 |value|) is this or one more, since |value| lies in
+// [2^(top-1), 2^top) for a finite non-zero value.
+inline int decimal_exponent_estimate(const BinaryParts& value) {
+  return floor_log10_pow2(bit_length(value.significand) + value.exponent - 1);
 }
 
 }  // namespace fpsum::textio

@@ -187,8 +187,7 @@ bool fast_truncated_decimal(const BinaryParts& value, int count, TruncatedDecima
   if (count > kFastMaxDigits) return false;
   const u128 m = value.significand;
   const int e = value.exponent;
-  // |value| is in [2^(top-1), 2^top): floor(log10 |value|) is estimate or estimate + 1.
-  const int estimate = floor_log10_pow2(bit_length(m) + e - 1);
+  const int estimate = decimal_exponent_estimate(value);
   const int scale = count - 1 - estimate;
   Scaled scaled{};
   u128 doubled = 0;

@@ -111,9 +111,9 @@ ShortDecimal short_truncated_decimal(const BinaryParts& value, int count) {
   if (count > kShortMaxDigits || value.significand >> 64 != 0) return kRefused;
   const auto m = static_cast<u64>(value.significand);
   const int e = value.exponent;
-  // |value| is in [2^(top-1), 2^top): floor(log10 |value|) is estimate or
-  // estimate + 1, so V is in [10^(count-1), 10^(count+1)).
-  const int estimate = floor_log10_pow2(64 - std::countl_zero(m) + e - 1);
+  // floor(log10 |value|) is the estimate or one more, so V is in
+  // [10^(count-1), 10^(count+1)).
+  const int estimate = decimal_exponent_estimate(value);
   const int scale = count - 1 - estimate;
   u128 doubled = 0;
   Rest rest = Rest::Zero;

@@ -246,9 +246,25 @@ bool place_rounded(bool negative, const ShortDecimal& truncated, const EditSpec&
                           spec, field);
 }
 
+// A general field takes the fixed form whatever the rounding when the
+// value's decimal exponent X (the estimate or one more) satisfies
+// -1 <= X <= d - 2: rounding to d digits raises X by at most one. Such
+// values, the common ones, need only their d digits.
+bool fixed_form_certain(const BinaryParts& parts, const EditSpec& spec) {
+  const int estimate = decimal_exponent_estimate(parts);
+  return is_general(spec) && estimate >= -1 && estimate + 1 <= spec.digits - 2;
+}
+
 // The short converter when the value and the request suit it, else the
 // general one.
 bool place_finite(const BinaryParts& parts, const EditSpec& spec, char* field) {
+  if (fixed_form_certain(parts, spec)) {
+    const ShortDecimal digits = short_truncated_decimal(parts, spec.digits);
+    if (!digits.refused()) {
+      const ShortDecimal rounded = round_short(digits, spec.digits);
+      return place_fixed(parts.negative, IntegerDigits{rounded}, rounded.exponent + 1, spec, field);
+    }
+  }
   const int scientific_count = scientific_digit_count(spec);
   const int count = is_general(spec) ? std::max(spec.digits, scientific_count) : scientific_count;
   const ShortDecimal short_decimal = short_truncated_decimal(parts, count);
