@@ -66,8 +66,9 @@ inline void store_bytes(char* out, std::uint64_t bytes) {
 }
 
 // The last `count` (1 to 8) digits of an eight-digit word, as at most two
-// overlapping stores straight from the register.
-inline void write_last_digits(std::uint64_t word, int count, char* out) {
+// overlapping stores straight from the register. Returns the first digit
+// written, so that callers need not read it back from memory.
+inline char write_last_digits(std::uint64_t word, int count, char* out) {
   const std::uint64_t head = word >> (8 * (8 - count));  // the first of the wanted digits lowest
   if (count >= 4) {
     store_bytes<std::uint32_t>(out, head);
@@ -78,46 +79,40 @@ inline void write_last_digits(std::uint64_t word, int count, char* out) {
   } else {
     *out = static_cast<char>(word >> 56);
   }
+  return static_cast<char>(head);
 }
 
-// Writes `value` < 10^count (count <= 2) in exactly `count` digits.
-inline void write_one_or_two_digits(std::uint32_t value, int count, char* out) {
+// Writes `value` < 10^count (count <= 2) in exactly `count` digits;
+// returns the first.
+inline char write_one_or_two_digits(std::uint32_t value, int count, char* out) {
   if (count == 2) {
     out[0] = static_cast<char>('0' + value / 10);
     out[1] = static_cast<char>('0' + value % 10);
   } else {
     out[0] = static_cast<char>('0' + value);
   }
+  return out[0];
 }
 
 // The leading count <= 8 digits of a number, the block that has no fixed
 // length: one or two digits (the common case of 17 or 18 digits, and of
 // exponents) without the eight-digit machinery.
-inline void write_leading_digits(std::uint32_t value, int count, char* out) {
-  if (count <= 2) {
-    write_one_or_two_digits(value, count, out);
-  } else {
-    write_last_digits(eight_digit_word(value), count, out);
-  }
+inline char write_leading_digits(std::uint32_t value, int count, char* out) {
+  if (count <= 2) return write_one_or_two_digits(value, count, out);
+  return write_last_digits(eight_digit_word(value), count, out);
 }
 
 // Writes `value` < 10^count (count <= 19) in exactly `count` digits,
 // leading zeros included, into out[0..count): eight-digit blocks computed
-// independently of each other.
-inline void write_decimal(std::uint64_t value, int count, char* out) {
+// independently of each other. Returns the first digit.
+inline char write_decimal(std::uint64_t value, int count, char* out) {
   constexpr std::uint64_t kTenPow8 = 100000000;
-  if (count <= 8) {
-    write_leading_digits(static_cast<std::uint32_t>(value), count, out);
-    return;
-  }
+  if (count <= 8) return write_leading_digits(static_cast<std::uint32_t>(value), count, out);
   const std::uint64_t high = value / kTenPow8;
   store_bytes<std::uint64_t>(out + count - 8, eight_digit_word(static_cast<std::uint32_t>(value % kTenPow8)));
-  if (count <= 16) {
-    write_leading_digits(static_cast<std::uint32_t>(high), count - 8, out);
-    return;
-  }
+  if (count <= 16) return write_leading_digits(static_cast<std::uint32_t>(high), count - 8, out);
   store_bytes<std::uint64_t>(out + count - 16, eight_digit_word(static_cast<std::uint32_t>(high % kTenPow8)));
-  write_leading_digits(static_cast<std::uint32_t>(high / kTenPow8), count - 16, out);
+  return write_leading_digits(static_cast<std::uint32_t>(high / kTenPow8), count - 16, out);
 }
 
 }  // namespace fpsum::textio

@@ -47,12 +47,16 @@ bool fill_asterisks(const EditSpec& spec, char* field) {
 
 // The digits of a field with the decimal exponent of the first one: ASCII
 // digits from the general converter, or a 64-bit integer from the short one
-// (written straight into the field, never through a digit string).
+// (written straight into the field, never through a digit string). Small
+// enough to pass by value; write() returns the first digit it wrote.
 struct AsciiDigits {
   const char* chars;
   int count;
   int exponent;
-  void write(char* out) const { copy_bytes(out, chars, count); }
+  char write(char* out) const {
+    copy_bytes(out, chars, count);
+    return chars[0];
+  }
 };
 
 struct IntegerDigits {
@@ -61,7 +65,7 @@ struct IntegerDigits {
   int exponent;
   explicit IntegerDigits(const ShortDecimal& rounded)
       : value(rounded.digits), count(rounded.count), exponent(rounded.exponent) {}
-  void write(char* out) const { write_decimal(value, count, out); }
+  char write(char* out) const { return write_decimal(value, count, out); }
 };
 
 // Puts `c` at `out` and steps past it only when `wanted`: the next piece
@@ -77,12 +81,12 @@ char* put_if(char* out, char c, bool wanted) {
 // positions 0 and 1, which alternate between neighbouring values, take the
 // same branch-free steps.
 template <class Digits>
-char* write_with_point(char* out, const Digits& digits, int before_point) {
-  digits.write(out + 1);
+char* write_with_point(char* out, Digits digits, int before_point) {
+  const char first = digits.write(out + 1);
   if (before_point > 1) {
     copy_bytes(out, out + 1, before_point);
   } else {
-    out[0] = out[1];  // overwritten by the point when before_point is 0
+    out[0] = first;  // overwritten by the point when before_point is 0
   }
   out[before_point] = '.';
   return out + digits.count + 1;
@@ -127,7 +131,7 @@ int scientific_digit_count(const EditSpec& spec) {
 // digits scientific_digit_count(spec) asks for (all zeros for zero), right
 // justified in the whole field.
 template <class Digits>
-bool place_scientific(bool negative, const Digits& digits, const EditSpec& spec, char* field) {
+bool place_scientific(bool negative, Digits digits, const EditSpec& spec, char* field) {
   const int k = spec.scale;
   const int power = digits.exponent - k + 1;
   const int exponent_part = exponent_length(power, spec.exponent_digits);
@@ -162,7 +166,7 @@ bool place_scientific(bool negative, const Digits& digits, const EditSpec& spec,
 // The fixed-point form of a general field: d digits, `integer_digits` of
 // them before the point, right-justified before the trailing blanks.
 template <class Digits>
-bool place_fixed(bool negative, const Digits& digits, int integer_digits, const EditSpec& spec,
+bool place_fixed(bool negative, Digits digits, int integer_digits, const EditSpec& spec,
                  char* field) {
   const int blanks = spec.exponent_digits > 0 ? spec.exponent_digits + 2
                                               : kFixedBlanksWithoutExponentWidth;
