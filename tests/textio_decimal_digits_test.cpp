@@ -155,8 +155,8 @@ std::string text_of(const ShortDecimal& s) {
 // Whether the short path took the value; when it did, its digits and rest
 // must be the exact path's.
 bool short_agrees_with_exact(const BinaryParts& value, int count) {
-  ShortDecimal fast;
-  if (!short_truncated_decimal(value, count, fast)) return false;
+  const ShortDecimal fast = short_truncated_decimal(value, count);
+  if (fast.refused()) return false;
   const TruncatedDecimal exact = exact_truncated_decimal(value, count);
   EXPECT_EQ(text_of(fast), text_of(exact)) << "significand " << static_cast<u64>(value.significand)
                                            << " exponent " << value.exponent << " count " << count;
@@ -221,10 +221,9 @@ TEST(ShortPath, AgreesWithExactPathOnShortDecimals) {
 }
 
 TEST(ShortPath, RefusesWhatItCannotHold) {
-  ShortDecimal out;
-  EXPECT_FALSE(short_truncated_decimal(finite(1, 0), kShortMaxDigits + 1, out));
-  EXPECT_FALSE(short_truncated_decimal(finite(static_cast<u128>(1) << 64, -64), 5, out));
-  EXPECT_TRUE(short_truncated_decimal(finite(~u64{0}, -64), kShortMaxDigits, out));
+  EXPECT_TRUE(short_truncated_decimal(finite(1, 0), kShortMaxDigits + 1).refused());
+  EXPECT_TRUE(short_truncated_decimal(finite(static_cast<u128>(1) << 64, -64), 5).refused());
+  EXPECT_FALSE(short_truncated_decimal(finite(~u64{0}, -64), kShortMaxDigits).refused());
 }
 
 TEST(ShortRounding, NearestWithTiesToEven) {
@@ -245,7 +244,7 @@ TEST(ShortRounding, NearestWithTiesToEven) {
       {1500, 4, Rest::Zero, 1, 2, 0},       {999999999999999999, 18, Rest::AboveHalf, 18, 100000000000000000, 1},
   };
   for (const Case& c : cases) {
-    const ShortDecimal rounded = round_short(ShortDecimal{c.digits, c.count, 0, c.rest}, c.keep);
+    const ShortDecimal rounded = round_short(ShortDecimal{c.digits, 0, static_cast<std::int16_t>(c.count), c.rest}, c.keep);
     EXPECT_EQ(rounded.digits, c.expected) << c.digits;
     EXPECT_EQ(rounded.count, c.keep) << c.digits;
     EXPECT_EQ(rounded.exponent, c.exponent) << c.digits;

@@ -251,12 +251,13 @@ bool place_rounded(bool negative, const ShortDecimal& truncated, const EditSpec&
 }
 
 // A general field takes the fixed form whatever the rounding when the
-// value's decimal exponent X (the estimate or one more) satisfies
-// -1 <= X <= d - 2: rounding to d digits raises X by at most one. Such
-// values, the common ones, need only their d digits.
+// decimal exponent estimate E (floor(log10 |value|) is E or E + 1) lies in
+// [-1, d - 2]: then |value| >= 0.1, and |value| < 2^top <= 2 * 10^(d-1),
+// which rounding to d digits cannot carry up to 10^d. Such values, the
+// common ones, need only their d digits.
 bool fixed_form_certain(const BinaryParts& parts, const EditSpec& spec) {
   const int estimate = decimal_exponent_estimate(parts);
-  return is_general(spec) && estimate >= -1 && estimate + 1 <= spec.digits - 2;
+  return is_general(spec) && estimate >= -1 && estimate <= spec.digits - 2;
 }
 
 // The short converter when the value and the request suit it, else the
