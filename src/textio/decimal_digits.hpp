@@ -22,13 +22,9 @@ enum class Rest : unsigned char {
   AboveHalf,  // more than one half (and less than one)
 };
 
-// Spare bytes behind the digits, so that they can be copied in whole
-// 16-byte blocks.
-inline constexpr int kDigitSlack = 16;
-
 // D0.D1...D(count-1) * 10^exponent with D0 != 0; digits are ASCII.
 struct DecimalDigits {
-  std::array<char, kMaxSignificantDigits + kDigitSlack> digit;
+  std::array<char, kMaxSignificantDigits> digit;
   int count = 0;
   int exponent = 0;
 };

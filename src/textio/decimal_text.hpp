@@ -1,5 +1,9 @@
 #pragma once
 
+// Decimal text of 64-bit integers for the number fields: exact-length
+// digit blocks written from registers, without division loops or library
+// calls.
+
 #include <array>
 #include <bit>
 #include <cstdint>

@@ -208,7 +208,7 @@ bool place_special(const BinaryParts& parts, const EditSpec& spec, char* field) 
 }
 
 bool place_zero(const EditSpec& spec, char* field) {
-  std::array<char, kMaxSignificantDigits + kDigitSlack> zeros;
+  std::array<char, kMaxSignificantDigits> zeros;
   zeros.fill('0');
   if (spec.kind == EditKind::General && spec.zero_rule == ZeroRule::Fixed && spec.digits > 0) {
     return place_fixed(false, AsciiDigits{zeros.data(), spec.digits, 0}, 1, spec, field);
