@@ -4,10 +4,11 @@
 // either
 //  - an integer or a half-integer: then 2V is computed exactly, or
 //  - neither: then the normalised significand times the top 128 bits of the
-//    table's 10^s brackets 2V in an interval narrower than one unit; when
-//    no integer lies inside it, floor(2V) gives the digits and tells a rest
-//    below one half from one above it. Otherwise the caller takes the
-//    general path (about once in 2^62 values).
+//    table's 10^s gives 2V from below, short by less than 2^-62; unless 2V
+//    lies that close above an integer, this settles floor(2V), which gives
+//    the digits and tells a rest below one half from one above it.
+//    Otherwise the short path refuses and the caller takes the general
+//    path (about once in 2^62 values).
 #include <array>
 #include <bit>
 #include <cstdint>
