@@ -95,9 +95,9 @@ Table build_table() {
 
 }  // namespace
 
-const Pow10Approx* build_pow10_table() {
+const Pow10Approx& pow10_approx(int power) {
   static const Table table = build_table();
-  return table.data();
+  return table[static_cast<std::size_t>(power - kPow10Min)];
 }
 
 }  // namespace fpsum::textio

@@ -20,15 +20,8 @@ struct Pow10Approx {
 inline constexpr int kPow10Min = -4950;
 inline constexpr int kPow10Max = 5020;
 
-// The entries for kPow10Min..kPow10Max, built on the first call (about ten
-// thousand cheap steps).
-const Pow10Approx* build_pow10_table();
-
-// The approximation of 10^power for kPow10Min <= power <= kPow10Max.
-// Inline: the first-use check is one load and a branch on the hot path.
-inline const Pow10Approx& pow10_approx(int power) {
-  static const Pow10Approx* const table = build_pow10_table();
-  return table[power - kPow10Min];
-}
+// The approximation of 10^power for kPow10Min <= power <= kPow10Max. The
+// table is built on first use (about ten thousand cheap steps).
+const Pow10Approx& pow10_approx(int power);
 
 }  // namespace fpsum::textio
