@@ -113,9 +113,10 @@ inline ShortDecimal round_short(const ShortDecimal& truncated, int count) {
   return {digits, cut.exponent + (carry ? 1 : 0), cut.count, Rest::Zero};
 }
 
-// The rounding routine of the general path: rounds `truncated` in place to `count` <=
-// truncated.digits.count significant digits, to nearest with ties to even; a
-// carry out of the first digit raises the exponent. Returns the digits.
+// The rounding routine of the general path: rounds `truncated` in place to
+// `count` <= truncated.digits.count significant digits, to nearest with ties
+// to even; a carry out of the first digit raises the exponent. Returns the
+// digits.
 const DecimalDigits& round_digits(TruncatedDecimal& truncated, int count);
 
 // The decimal exponent that round_digits(truncated, count) would give,
