@@ -118,6 +118,7 @@ void run_quadmath(benchmark::State& state, int set, int digits) {
 
 constexpr EditSpec kG15_7{EditKind::General, 15, 7, 0, 1, ZeroRule::Fixed};
 constexpr EditSpec kE24_16{EditKind::Scientific, 24, 16, 0, 1, ZeroRule::Fixed};
+constexpr EditSpec kG24_16{EditKind::General, 24, 16, 0, 1, ZeroRule::Fixed};
 constexpr EditSpec kE30_18{EditKind::Scientific, 30, 18, 0, 1, ZeroRule::Fixed};
 constexpr EditSpec kG43_33E4{EditKind::General, 43, 33, 4, 1, ZeroRule::Scientific};
 
@@ -130,6 +131,8 @@ int register_all() {
     benchmark::RegisterBenchmark(("G15.7/" + name + "/snprintf").c_str(), run_snprintf, 0, set, 7);
     benchmark::RegisterBenchmark(("E24.16/" + name + "/fpsum").c_str(), run_fpsum, 1, set, kE24_16);
     benchmark::RegisterBenchmark(("E24.16/" + name + "/snprintf").c_str(), run_snprintf, 1, set, 16);
+    benchmark::RegisterBenchmark(("G24.16/" + name + "/fpsum").c_str(), run_fpsum, 1, set, kG24_16);
+    benchmark::RegisterBenchmark(("G24.16/" + name + "/snprintf").c_str(), run_snprintf, 1, set, 16);
     benchmark::RegisterBenchmark(("E30.18/" + name + "/fpsum").c_str(), run_fpsum, 2, set, kE30_18);
     benchmark::RegisterBenchmark(("E30.18/" + name + "/quadmath").c_str(), run_quadmath, set, 18);
     benchmark::RegisterBenchmark(("G43.33E4/" + name + "/fpsum").c_str(), run_fpsum, 2, set, kG43_33E4);

@@ -453,6 +453,16 @@ TEST(EditRealOracle, QuadE30_18) { expect_matches_oracle(kQuadBits, kE30_18, 301
 TEST(EditRealOracle, QuadG30_18) { expect_matches_oracle(kQuadBits, kG30_18, 302); }
 TEST(EditRealOracle, QuadG43_33E4) { expect_matches_oracle(kQuadBits, kG43_33E4, 303); }
 
+// Every digit count the 64-bit path serves, in both forms of a general
+// field: fixed forms known in advance, forms settled after rounding, and
+// the scientific form; at 19 digits the general converter takes over.
+TEST(EditRealOracle, GeneralFieldsOfEveryShortDigitCount) {
+  for (int d = 1; d <= 19; ++d) {
+    expect_matches_oracle(kDoubleBits, general(40, d), 700 + d, 50);
+    if (d <= 10) expect_matches_oracle(kSingleBits, general(30, d), 800 + d, 50);
+  }
+}
+
 TEST(EditRealOracle, OtherDigitCounts) {
   for (int d = 1; d <= 41; d += 4) {
     expect_matches_oracle(kDoubleBits, scientific(60, d), 400 + d, 100);

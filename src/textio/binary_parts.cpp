@@ -22,10 +22,13 @@ constexpr FormatShape kBinary32{23, 8};
 constexpr FormatShape kBinary64{52, 11};
 constexpr FormatShape kBinary128{112, 15};
 
-// `bits` holds the whole pattern, sign in bit (fraction + exponent bits).
-BinaryParts split(u128 bits, const FormatShape& shape) {
-  const u128 fraction_mask = (u128{1} << shape.fraction_bits) - 1;
-  const u128 fraction = bits & fraction_mask;
+// `bits` holds the whole pattern, sign in bit (fraction + exponent bits);
+// Bits is the format's own width, which keeps binary32 and binary64 out of
+// 128-bit arithmetic.
+template <typename Bits>
+BinaryParts split(Bits bits, const FormatShape& shape) {
+  const Bits fraction_mask = (Bits{1} << shape.fraction_bits) - 1;
+  const Bits fraction = bits & fraction_mask;
   const unsigned exponent_mask = (1u << shape.exponent_bits) - 1;
   const auto biased = static_cast<unsigned>(bits >> shape.fraction_bits) & exponent_mask;
   BinaryParts parts;
@@ -37,7 +40,7 @@ BinaryParts split(u128 bits, const FormatShape& shape) {
   if (biased == 0 && fraction == 0) return parts;  // Kind::Zero
   parts.kind = BinaryParts::Kind::Finite;
   const int unbiased = biased == 0 ? 1 - shape.bias() : static_cast<int>(biased) - shape.bias();
-  parts.significand = biased == 0 ? fraction : fraction | (u128{1} << shape.fraction_bits);
+  parts.significand = biased == 0 ? fraction : fraction | (Bits{1} << shape.fraction_bits);
   parts.exponent = unbiased - shape.fraction_bits;
   return parts;
 }

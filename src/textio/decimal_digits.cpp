@@ -1,4 +1,4 @@
-// The converter's dispatch and the one rounding routine of the number fields.
+// The converter's dispatch and the rounding routine of its general path.
 #include "textio/decimal_digits.hpp"
 
 namespace fpsum::textio {

@@ -64,10 +64,9 @@ Rest rest_of(const Big& remainder, const Big& denominator) {
 }  // namespace
 
 TruncatedDecimal exact_truncated_decimal(const BinaryParts& value, int count) {
-  // |value| lies in [2^(top-1), 2^top), so X = floor(log10 |value|) is
-  // estimate or estimate + 1; the loops below settle it exactly.
-  const int top = bit_length(value.significand) + value.exponent;
-  int exponent = floor_log10_pow2(top - 1);
+  // X = floor(log10 |value|) is the estimate or one more; the loops below
+  // settle it exactly.
+  int exponent = decimal_exponent_estimate(value);
   Big numerator = Big::from_u128(value.significand);
   Big denominator(1);
   // numerator / denominator = significand * 2^(e - X) * 5^(-X)

@@ -10,6 +10,8 @@
 #include <cstdint>
 
 #include "textio/decimal_digits.hpp"
+#include "textio/decimal_text.hpp"
+#include "textio/odd_divisor.hpp"
 #include "textio/pow10_table.hpp"
 
 namespace fpsum::textio {
@@ -35,24 +37,9 @@ constexpr auto kPow10 = [] {
   return table;
 }();
 
-// Exact division by 5^k: for odd d, x is a multiple of d exactly when
-// x * d^-1 mod 2^128 <= (2^128 - 1) / d, and the product is then x / d.
-struct OddDivisor {
-  u128 inverse;
-  u128 limit;
-};
-
-constexpr u128 inverse_mod_2_128(u128 odd) {
-  u128 inverse = odd;  // right to 3 bits; each Newton step doubles that
-  for (int step = 0; step < 6; ++step) inverse *= 2 - odd * inverse;
-  return inverse;
-}
-
 constexpr auto kFiveDivisors = [] {
-  std::array<OddDivisor, kMaxDividingFivePower + 1> table{};
-  for (std::size_t k = 0; k < table.size(); ++k) {
-    table[k] = {inverse_mod_2_128(kPow5[k]), ~u128{0} / kPow5[k]};
-  }
+  std::array<OddDivisor<u128>, kMaxDividingFivePower + 1> table{};
+  for (std::size_t k = 0; k < table.size(); ++k) table[k] = odd_divisor(kPow5[k]);
   return table;
 }();
 
@@ -79,9 +66,7 @@ HalfMultiple doubled_scaled(u128 m, int e, int s, u128& doubled) {
     }
   } else {
     if (-s > kMaxDividingFivePower) return HalfMultiple::No;
-    const OddDivisor& divisor = kFiveDivisors[-s];
-    base = odd * divisor.inverse;
-    if (base > divisor.limit) return HalfMultiple::No;
+    if (!kFiveDivisors[-s].divides(odd, base)) return HalfMultiple::No;
   }
   if (bit_length(base) + twos > 128) return HalfMultiple::Unknown;
   doubled = base << twos;
@@ -185,54 +170,15 @@ void drop_last_digit(Scaled& scaled) {
   }
 }
 
-constexpr auto kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-void write_pair(unsigned value, char* out) {
-  out[0] = kDigitPairs[2 * value];
-  out[1] = kDigitPairs[2 * value + 1];
-}
-
-// Exactly 8 digits of value < 10^8, as four independent pairs.
-void write_eight(std::uint32_t value, char* out) {
-  const std::uint32_t high = value / 10000;
-  const std::uint32_t low = value % 10000;
-  write_pair(high / 100, out);
-  write_pair(high % 100, out + 2);
-  write_pair(low / 100, out + 4);
-  write_pair(low % 100, out + 6);
-}
-
-// Writes the low `count` decimal digits of value, leading zeros included.
-// Blocks of eight digits keep the divisions short and independent.
-void write_u64(u64 value, int count, char* out) {
-  for (; count > 8; count -= 8) {
-    write_eight(static_cast<std::uint32_t>(value % 100000000), out + count - 8);
-    value /= 100000000;
-  }
-  char* cursor = out + count;
-  for (; count >= 2; count -= 2, value /= 100) {
-    cursor -= 2;
-    write_pair(static_cast<unsigned>(value % 100), cursor);
-  }
-  if (count == 1) *--cursor = static_cast<char>('0' + value % 10);
-}
-
 void write_digits(u128 value, int count, char* out) {
   if (value >> 64 == 0) {
-    write_u64(static_cast<u64>(value), count, out);
+    write_decimal(static_cast<u64>(value), count, out);
     return;
   }
   constexpr u64 kTenPow18 = 1000000000000000000ull;
   const u128 high = value / kTenPow18;  // value < 10^36: high < 10^18
-  write_u64(static_cast<u64>(value - high * kTenPow18), 18, out + count - 18);
-  write_u64(static_cast<u64>(high), count - 18, out);
+  write_decimal(static_cast<u64>(value - high * kTenPow18), 18, out + count - 18);
+  write_decimal(static_cast<u64>(high), count - 18, out);
 }
 
 }  // namespace
@@ -241,8 +187,7 @@ bool fast_truncated_decimal(const BinaryParts& value, int count, TruncatedDecima
   if (count > kFastMaxDigits) return false;
   const u128 m = value.significand;
   const int e = value.exponent;
-  // |value| is in [2^(top-1), 2^top): floor(log10 |value|) is estimate or estimate + 1.
-  const int estimate = floor_log10_pow2(bit_length(m) + e - 1);
+  const int estimate = decimal_exponent_estimate(value);
   const int scale = count - 1 - estimate;
   Scaled scaled{};
   u128 doubled = 0;

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "textio/binary_parts.hpp"
 #include "textio/decimal_digits.hpp"
+#include "textio/decimal_text.hpp"
 
 namespace fpsum::textio {
 namespace {
@@ -20,57 +22,99 @@ constexpr int kMaxExponentDigits = 16;
 // Trailing blanks of the fixed form of Gw.d (Gw.dEe keeps e + 2).
 constexpr int kFixedBlanksWithoutExponentWidth = 4;
 
-// The characters of a field before they are placed. Long enough for a sign,
-// "0.", the zeros and digits of the longest accepted field and an exponent.
-class FieldText {
- public:
-  void put(char c) { text_[length_++] = c; }
-  // A plain loop: the texts are short, shorter than a library call costs.
-  void put(const char* chars, int count) {
-    for (int i = 0; i < count; ++i) text_[length_ + i] = chars[i];
-    length_ += count;
-  }
-  // Digits come from buffers with kDigitSlack spare bytes: copied in whole
-  // blocks, which costs less than a call or a byte loop.
-  void put_digits(const char* digits, int count) {
-    for (int i = 0; i < count; i += kDigitSlack) {
-      std::memcpy(&text_[length_ + i], digits + i, kDigitSlack);
-    }
-    length_ += count;
-  }
-  void put(std::string_view chars) { put(chars.data(), static_cast<int>(chars.size())); }
-  void put_zeros(int count) {
-    for (int i = 0; i < count; ++i) put('0');
-  }
-  // Writes `value` in exactly `width` digits with leading zeros; false when
-  // it needs more.
-  bool put_padded(int value, int width) {
-    for (int i = width; i-- > 0; value /= 10) text_[length_ + i] = static_cast<char>('0' + value % 10);
-    length_ += width;
-    return value == 0;
-  }
-  void erase(int index) {
-    std::memmove(&text_[index], &text_[index + 1], static_cast<std::size_t>(length_ - index - 1));
-    --length_;
-  }
-  int length() const { return length_; }
-  const char* data() const { return text_.data(); }
+using u64 = std::uint64_t;
 
- private:
-  std::array<char, 2 * kMaxSignificantDigits + kMaxExponentDigits + kDigitSlack + 8> text_;
-  int length_ = 0;
-};
+// Byte helpers for the short pieces of a field: 16-byte steps and one
+// overlapping move_short, where a library call would cost more than the
+// copy. copy_bytes goes front to back, so `out` may overlap `from` from
+// below.
+void copy_bytes(char* out, const char* from, int count) {
+  for (; count > 16; count -= 16, out += 16, from += 16) move_short(out, from, 16);
+  move_short(out, from, count);
+}
+
+void fill_blanks(char* out, int count) {
+  static constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  for (; count > 16; count -= 16, out += 16) move_short(out, kBlanks, 16);
+  move_short(out, kBlanks, count);
+}
 
 bool fill_asterisks(const EditSpec& spec, char* field) {
   std::memset(field, '*', static_cast<std::size_t>(spec.width));
   return true;
 }
 
-// Blanks the field and puts `text` right-justified in its first `span`
-// columns (text.length() <= span <= spec.width).
-void place_right(const FieldText& text, int span, const EditSpec& spec, char* field) {
-  std::memset(field, ' ', static_cast<std::size_t>(spec.width));
-  std::memcpy(field + span - text.length(), text.data(), static_cast<std::size_t>(text.length()));
+// The digits of a field with the decimal exponent of the first one: ASCII
+// digits from the general converter, or a 64-bit integer from the short one
+// (written straight into the field, never through a digit string). Small
+// enough to pass by value; write() returns the first digit it wrote.
+struct AsciiDigits {
+  const char* chars;
+  int count;
+  int exponent;
+  char write(char* out) const {
+    copy_bytes(out, chars, count);
+    return chars[0];
+  }
+};
+
+struct IntegerDigits {
+  u64 value;
+  int count;
+  int exponent;
+  explicit IntegerDigits(const ShortDecimal& rounded)
+      : value(rounded.digits), count(rounded.count), exponent(rounded.exponent) {}
+  char write(char* out) const { return write_decimal(value, count, out); }
+};
+
+// Puts `c` at `out` and steps past it only when `wanted`: the next piece
+// overwrites it otherwise. Signs and leading zeros vary from value to value,
+// and a branch on them would be mispredicted half the time.
+char* put_if(char* out, char c, bool wanted) {
+  *out = c;
+  return out + (wanted ? 1 : 0);
+}
+
+// Writes the digits with a decimal point after the first `before_point`
+// (0 puts the point first). Returns the end of what it wrote. Point
+// positions 0 and 1, which alternate between neighbouring values, take the
+// same branch-free steps.
+template <class Digits>
+char* write_with_point(char* out, Digits digits, int before_point) {
+  const char first = digits.write(out + 1);
+  if (before_point > 1) {
+    copy_bytes(out, out + 1, before_point);
+  } else {
+    out[0] = first;  // overwritten by the point when before_point is 0
+  }
+  out[before_point] = '.';
+  return out + digits.count + 1;
+}
+
+// Digits of the printed exponent: e when given, else 2 up to 99, 3 up to
+// 999, 4 above.
+int exponent_width(int magnitude, int exponent_digits) {
+  if (exponent_digits > 0) return exponent_digits;
+  return magnitude <= 99 ? 2 : magnitude <= 999 ? 3 : 4;
+}
+
+// Length of the exponent part for the printed exponent `power`: "E+dd" up
+// to 99, then "+ddd" and "+dddd" without the letter; with an exponent width
+// e, "E+" and exactly e digits. 0 when the exponent needs more than e digits.
+int exponent_length(int power, int exponent_digits) {
+  const int magnitude = power < 0 ? -power : power;
+  const int width = exponent_width(magnitude, exponent_digits);
+  if (static_cast<u64>(magnitude) >= kPowersOfTen64[width]) return 0;  // width <= 16
+  return (width == 2 || exponent_digits > 0 ? 2 : 1) + width;
+}
+
+void write_exponent(char* out, int power, int exponent_digits) {
+  const int magnitude = power < 0 ? -power : power;
+  const int width = exponent_width(magnitude, exponent_digits);
+  if (width == 2 || exponent_digits > 0) *out++ = 'E';
+  *out++ = static_cast<char>('+' + (power < 0 ? '-' - '+' : 0));
+  write_decimal(static_cast<u64>(magnitude), width, out);
 }
 
 // Significant digits of the scientific form under scale factor k: with
@@ -83,67 +127,61 @@ int scientific_digit_count(const EditSpec& spec) {
   return k > -d ? d + k : 0;
 }
 
-// The exponent part for the printed exponent `power`: "E+dd" up to 99, then
-// "+ddd" and "+dddd" without the letter; with an exponent width e, "E+" and
-// exactly e digits. False when the exponent needs more digits.
-bool put_exponent(FieldText& text, int power, int exponent_digits) {
-  const int magnitude = power < 0 ? -power : power;
-  int width = exponent_digits;
-  if (width == 0) {
-    width = magnitude <= 99 ? 2 : magnitude <= 999 ? 3 : 4;
-    if (width == 2) text.put('E');
-  } else {
-    text.put('E');
-  }
-  text.put(power < 0 ? '-' : '+');
-  return text.put_padded(magnitude, width);
-}
-
-// The scientific form of |value| = D0.D1... * 10^exponent, given the
-// digits scientific_digit_count(spec) asks for (all zeros for zero).
-bool place_scientific(bool negative, const char* digits, int exponent, const EditSpec& spec,
-                      char* field) {
+// The scientific form of |value| = D0.D1... * 10^digits.exponent, given the
+// digits scientific_digit_count(spec) asks for (all zeros for zero), right
+// justified in the whole field.
+template <class Digits>
+bool place_scientific(bool negative, Digits digits, const EditSpec& spec, char* field) {
   const int k = spec.scale;
-  const int count = scientific_digit_count(spec);
-  FieldText text;
-  if (negative) text.put('-');
-  const int optional_zero = text.length();
-  if (k > 0) {
-    text.put_digits(digits, k);
-    text.put('.');
-    text.put_digits(digits + k, count - k);
-  } else {
-    text.put("0.");
-    text.put_zeros(-k);
-    text.put_digits(digits, count);
+  const int power = digits.exponent - k + 1;
+  const int exponent_part = exponent_length(power, spec.exponent_digits);
+  if (exponent_part == 0) return fill_asterisks(spec, field);
+  const int leading_zeros = k > 0 ? 0 : -k;  // after "0." under k <= 0
+  bool zero_before_point = k <= 0;
+  int length = (negative ? 1 : 0) + (zero_before_point ? 1 : 0) + leading_zeros + digits.count + 1 +
+               exponent_part;
+  if (zero_before_point && length > spec.width) {  // the optional "0" goes first
+    zero_before_point = false;
+    --length;
   }
-  if (!put_exponent(text, exponent - k + 1, spec.exponent_digits)) return fill_asterisks(spec, field);
-  if (k <= 0 && text.length() > spec.width) text.erase(optional_zero);
-  if (text.length() > spec.width) return fill_asterisks(spec, field);
-  place_right(text, spec.width, spec, field);
+  if (length > spec.width) return fill_asterisks(spec, field);
+  // The whole width, not just the blanks before the text: a count that
+  // follows the sign of the value would make fill_blanks branch at random.
+  fill_blanks(field, spec.width);
+  char* out = field + spec.width - length;
+  out = put_if(out, '-', negative);
+  if (k > 0) {
+    out = write_with_point(out, digits, k);
+  } else {
+    out = put_if(out, '0', zero_before_point);
+    *out++ = '.';
+    for (int i = 0; i < leading_zeros; ++i) *out++ = '0';
+    digits.write(out);
+    out += digits.count;
+  }
+  write_exponent(out, power, spec.exponent_digits);
   return false;
 }
 
 // The fixed-point form of a general field: d digits, `integer_digits` of
 // them before the point, right-justified before the trailing blanks.
-bool place_fixed(bool negative, const char* digits, int integer_digits, const EditSpec& spec,
+template <class Digits>
+bool place_fixed(bool negative, Digits digits, int integer_digits, const EditSpec& spec,
                  char* field) {
   const int blanks = spec.exponent_digits > 0 ? spec.exponent_digits + 2
                                               : kFixedBlanksWithoutExponentWidth;
   const int span = spec.width - blanks;
-  FieldText text;
-  if (negative) text.put('-');
-  const int optional_zero = text.length();
-  if (integer_digits == 0) {
-    text.put('0');
-  } else {
-    text.put_digits(digits, integer_digits);
-  }
-  text.put('.');
-  text.put_digits(digits + integer_digits, spec.digits - integer_digits);
-  if (integer_digits == 0 && text.length() > span) text.erase(optional_zero);
-  if (text.length() > span) return fill_asterisks(spec, field);
-  place_right(text, span, spec, field);
+  // Whether the value is below 1 changes from value to value: the optional
+  // "0" is settled with arithmetic, not a branch.
+  const int full_length = (negative ? 1 : 0) + (integer_digits == 0 ? 1 : 0) + digits.count + 1;
+  const bool zero_before_point = (integer_digits == 0) & (full_length <= span);
+  const int length = full_length - ((integer_digits == 0) & !zero_before_point ? 1 : 0);
+  if (length > span) return fill_asterisks(spec, field);
+  fill_blanks(field, spec.width);
+  char* out = field + span - length;
+  out = put_if(out, '-', negative);
+  out = put_if(out, '0', zero_before_point);
+  write_with_point(out, digits, integer_digits);
   return false;
 }
 
@@ -153,56 +191,91 @@ bool place_fixed(bool negative, const char* digits, int integer_digits, const Ed
 // then "Inf"/"-Inf", then asterisks.
 bool place_special(const BinaryParts& parts, const EditSpec& spec, char* field) {
   const bool infinity = parts.kind == BinaryParts::Kind::Infinity;
+  const bool minus = infinity && parts.negative;
   const std::string_view word = infinity ? "Infinity" : "NaN";
   const bool right_justified = spec.kind == EditKind::General && spec.exponent_digits == 0 &&
                                spec.digits >= static_cast<int>(word.size());
-  FieldText text;
-  if (infinity && parts.negative) text.put('-');
-  text.put(word);
-  if (!right_justified && text.length() < spec.width) {
-    std::memset(field, ' ', static_cast<std::size_t>(spec.width));
-    std::memcpy(field + 1, text.data(), static_cast<std::size_t>(text.length()));
-    return false;
+  std::string_view text = minus ? "-Infinity" : word;
+  int start = 1;
+  if (right_justified || static_cast<int>(text.size()) >= spec.width) {
+    if (static_cast<int>(text.size()) > spec.width && infinity) text = minus ? "-Inf" : "Inf";
+    if (static_cast<int>(text.size()) > spec.width) return fill_asterisks(spec, field);
+    start = spec.width - static_cast<int>(text.size());
   }
-  if (text.length() <= spec.width) {
-    place_right(text, spec.width, spec, field);
-    return false;
-  }
-  if (!infinity) return fill_asterisks(spec, field);
-  FieldText short_text;
-  if (parts.negative) short_text.put('-');
-  short_text.put("Inf");
-  if (short_text.length() > spec.width) return fill_asterisks(spec, field);
-  place_right(short_text, spec.width, spec, field);
+  fill_blanks(field, spec.width);
+  copy_bytes(field + start, text.data(), static_cast<int>(text.size()));
   return false;
 }
 
 bool place_zero(const EditSpec& spec, char* field) {
-  std::array<char, kMaxSignificantDigits + kDigitSlack> zeros;
+  std::array<char, kMaxSignificantDigits> zeros;
   zeros.fill('0');
   if (spec.kind == EditKind::General && spec.zero_rule == ZeroRule::Fixed && spec.digits > 0) {
-    return place_fixed(false, zeros.data(), 1, spec, field);
+    return place_fixed(false, AsciiDigits{zeros.data(), spec.digits, 0}, 1, spec, field);
   }
   // Exponent chosen so that the printed exponent is 0.
-  return place_scientific(false, zeros.data(), spec.scale - 1, spec, field);
+  return place_scientific(false, AsciiDigits{zeros.data(), scientific_digit_count(spec), spec.scale - 1},
+                          spec, field);
 }
 
-// A general field decides on the value rounded to d digits: fixed form when
-// 0.1 <= N < 10^d, else the scientific form of the value.
-bool place_finite(const BinaryParts& parts, const EditSpec& spec, char* field) {
-  const bool general = spec.kind == EditKind::General && spec.digits > 0;
-  const int scientific_count = scientific_digit_count(spec);
-  const int count = general ? std::max(spec.digits, scientific_count) : scientific_count;
-  TruncatedDecimal exact = truncated_decimal(parts, count);
-  if (general) {
-    const int exponent = rounded_exponent(exact, spec.digits);
-    if (exponent >= -1 && exponent < spec.digits) {
-      const DecimalDigits& rounded = round_digits(exact, spec.digits);
-      return place_fixed(parts.negative, rounded.digit.data(), rounded.exponent + 1, spec, field);
+bool is_general(const EditSpec& spec) { return spec.kind == EditKind::General && spec.digits > 0; }
+
+// A general field decides on the value rounded to d digits, N: fixed form
+// when 0.1 <= N < 10^d, else the scientific form of the value.
+bool fixed_form_suits(int rounded_exponent, const EditSpec& spec) {
+  return rounded_exponent >= -1 && rounded_exponent < spec.digits;
+}
+
+bool place_rounded(bool negative, TruncatedDecimal& truncated, const EditSpec& spec, char* field) {
+  if (is_general(spec) && fixed_form_suits(rounded_exponent(truncated, spec.digits), spec)) {
+    const DecimalDigits& rounded = round_digits(truncated, spec.digits);
+    return place_fixed(negative, AsciiDigits{rounded.digit.data(), rounded.count, rounded.exponent},
+                       rounded.exponent + 1, spec, field);
+  }
+  const DecimalDigits& rounded = round_digits(truncated, scientific_digit_count(spec));
+  return place_scientific(negative, AsciiDigits{rounded.digit.data(), rounded.count, rounded.exponent},
+                          spec, field);
+}
+
+// The same decision on the short converter's result, which rounds without
+// changing its input: one rounding per form.
+bool place_rounded(bool negative, const ShortDecimal& truncated, const EditSpec& spec, char* field) {
+  if (is_general(spec)) {
+    const ShortDecimal rounded = round_short(truncated, spec.digits);
+    if (fixed_form_suits(rounded.exponent, spec)) {
+      return place_fixed(negative, IntegerDigits{rounded}, rounded.exponent + 1, spec, field);
     }
   }
-  const DecimalDigits& rounded = round_digits(exact, scientific_count);
-  return place_scientific(parts.negative, rounded.digit.data(), rounded.exponent, spec, field);
+  return place_scientific(negative, IntegerDigits{round_short(truncated, scientific_digit_count(spec))},
+                          spec, field);
+}
+
+// A general field takes the fixed form whatever the rounding when the
+// decimal exponent estimate E (floor(log10 |value|) is E or E + 1) lies in
+// [-1, d - 2]: then |value| >= 0.1, and |value| < 2^top <= 2 * 10^(d-1),
+// which rounding to d digits cannot carry up to 10^d. Such values, the
+// common ones, need only their d digits.
+bool fixed_form_certain(const BinaryParts& parts, const EditSpec& spec) {
+  const int estimate = decimal_exponent_estimate(parts);
+  return is_general(spec) && estimate >= -1 && estimate <= spec.digits - 2;
+}
+
+// The short converter when the value and the request suit it, else the
+// general one.
+bool place_finite(const BinaryParts& parts, const EditSpec& spec, char* field) {
+  if (fixed_form_certain(parts, spec)) {
+    const ShortDecimal digits = short_truncated_decimal(parts, spec.digits);
+    if (!digits.refused()) {
+      const ShortDecimal rounded = round_short(digits, spec.digits);
+      return place_fixed(parts.negative, IntegerDigits{rounded}, rounded.exponent + 1, spec, field);
+    }
+  }
+  const int scientific_count = scientific_digit_count(spec);
+  const int count = is_general(spec) ? std::max(spec.digits, scientific_count) : scientific_count;
+  const ShortDecimal short_decimal = short_truncated_decimal(parts, count);
+  if (!short_decimal.refused()) return place_rounded(parts.negative, short_decimal, spec, field);
+  TruncatedDecimal exact = truncated_decimal(parts, count);
+  return place_rounded(parts.negative, exact, spec, field);
 }
 
 // Fields this module does not lay out: they show asterisks.
