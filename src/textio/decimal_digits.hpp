@@ -91,7 +91,7 @@ inline ShortDecimal cut_short(const ShortDecimal& truncated, int count) {
   const std::uint64_t twice = 2 * dropped;
   const int above = twice > unit ? 1 : 0;
   const int at_half = twice == unit ? 1 : 0;
-  const int nonzero = (dropped != 0) | inexact ? 1 : 0;
+  const int nonzero = ((dropped != 0) | inexact) ? 1 : 0;
   // below half: Zero or BelowHalf; at half: Half, or AboveHalf if inexact;
   // above half: AboveHalf.
   const int code = above * 3 + at_half * (2 + (inexact ? 1 : 0)) + (1 - above - at_half) * nonzero;
