@@ -175,7 +175,7 @@ bool place_fixed(bool negative, Digits digits, int integer_digits, const EditSpe
   // "0" is settled with arithmetic, not a branch.
   const int full_length = (negative ? 1 : 0) + (integer_digits == 0 ? 1 : 0) + digits.count + 1;
   const bool zero_before_point = (integer_digits == 0) & (full_length <= span);
-  const int length = full_length - ((integer_digits == 0) & !zero_before_point ? 1 : 0);
+  const int length = full_length - (((integer_digits == 0) & !zero_before_point) ? 1 : 0);
   if (length > span) return fill_asterisks(spec, field);
   fill_blanks(field, spec.width);
   char* out = field + span - length;
