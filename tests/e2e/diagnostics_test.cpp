@@ -15,7 +15,6 @@
 namespace fpsum::e2e {
 namespace {
 
-constexpr std::string_view kTagPrompt = "Introdu \"C\" (text <= 80 chars): ";
 constexpr std::string_view kEndOfInput =
     "forrtl: severe (24): end-of-file during read, unit -4, file CONIN$";
 

@@ -14,12 +14,11 @@ namespace {
 constexpr std::string_view kBanner =
     "Calculul sumelor:\r\nsum = x+a-x\r\nsum_1 = x-x+a\r\nx = \"foarte mare\"\r\na = \"mic\"\r\n"
     "\r\nNume fisier de iesire: sum-C.rez\r\nIntrodu \"C\" (text <= 80 chars): ";
-constexpr std::string_view kPrecisionPrompt =
+constexpr std::string_view kPrecisionRecords =
     "\r\nPrecizia: 1 caracter (S,s: simpla; D,d: dubla; Q,q: cvadrupla): \r\n";
 constexpr std::string_view kSingleHeading = "\r\n * Precizie simpla (24 biti):\r\n";
 constexpr std::string_view kDoubleHeading = "\r\n * Precizie dubla (53 biti):\r\n";
-constexpr std::string_view kXPrompt = "\r\nIntrodu x: ";
-constexpr std::string_view kAPrompt = "Introdu a (0. => a = ulp(x)): ";
+constexpr std::string_view kXPromptBytes = "\r\nIntrodu x: ";
 
 std::vector<std::string> records(const std::string& bytes) {
   std::vector<std::string> out;
@@ -55,8 +54,8 @@ TEST(DialogueConsole, SingleExperimentBytesWithRedirectedStreams) {
   EXPECT_EQ(e.run.exit_status, 0);
   EXPECT_EQ(e.run.stderr_text, "");
   EXPECT_EQ(e.run.stdout_bytes,
-            std::string(kBanner) + std::string(kPrecisionPrompt) + std::string(kSingleHeading) +
-                std::string(kXPrompt) + " ULP(x):    8.000000    \r\n" + std::string(kAPrompt) +
+            std::string(kBanner) + std::string(kPrecisionRecords) + std::string(kSingleHeading) +
+                std::string(kXPromptBytes) + " ULP(x):    8.000000    \r\n" + std::string(kAPrompt) +
                 "\r\n\r\nAlt x (Y,y/char):   Output File: \"Sum-t.rez\"\r\n\r\nApasa orice tasta\r\n");
 }
 
@@ -79,18 +78,18 @@ TEST(DialogueConsole, PromptsOnATerminalKeepTheAnswerOnTheirLine) {
   ASSERT_TRUE(session.wait_for("cvadrupla): \r\r\n"));
   session.type_line("s");
   ASSERT_TRUE(session.wait_for("Introdu x: "));
-  EXPECT_EQ(session.screen(), as_on_terminal(std::string(kBanner) + "tag\n" + std::string(kPrecisionPrompt) +
-                                             "s\n" + std::string(kSingleHeading) + std::string(kXPrompt)));
+  EXPECT_EQ(session.screen(), as_on_terminal(std::string(kBanner) + "tag\n" + std::string(kPrecisionRecords) +
+                                             "s\n" + std::string(kSingleHeading) + std::string(kXPromptBytes)));
 }
 
 TEST(DialogueConsole, UlpLinesOfTheOtherPrecisions) {
   OneExperiment d("d", "1e16", "1");
-  EXPECT_NE(d.run.stdout_bytes.find(std::string(kDoubleHeading) + std::string(kXPrompt) +
+  EXPECT_NE(d.run.stdout_bytes.find(std::string(kDoubleHeading) + std::string(kXPromptBytes) +
                                     " ULP8(x):    2.00000000000000     \r\n" + std::string(kAPrompt)),
             std::string::npos);
   OneExperiment q("q", "1e34", "0");
   // No console heading in quad: the pre-heading goes to the report.
-  EXPECT_NE(q.run.stdout_bytes.find(std::string(kPrecisionPrompt) + std::string(kXPrompt) +
+  EXPECT_NE(q.run.stdout_bytes.find(std::string(kPrecisionRecords) + std::string(kXPromptBytes) +
                                     " ULP16(x):    1.00000000000000000000000000000000      \r\n" +
                                     std::string(kAPrompt)),
             std::string::npos);

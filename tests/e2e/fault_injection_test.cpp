@@ -23,11 +23,6 @@
 namespace fpsum::e2e {
 namespace {
 
-constexpr std::string_view kTagPrompt = "Introdu \"C\" (text <= 80 chars): ";
-constexpr std::string_view kXPrompt = "Introdu x: ";
-constexpr std::string_view kAPrompt = "Introdu a (0. => a = ulp(x)): ";
-constexpr std::string_view kRepeatPrompt = "Alt x (Y,y/char): ";
-constexpr std::string_view kFinalPrompt = "Apasa orice tasta";
 
 // One single-precision experiment and the report it leaves.
 constexpr std::string_view kOneExperiment = "t\nS\n1e8\n0\n";
@@ -279,28 +274,6 @@ std::string report_at(Wait wait) {
   return "";
 }
 
-// The terminal of a running child, opened through its standard input and
-// kept open by the test, so that its mode can be read after the child ended.
-class TerminalOf {
- public:
-  explicit TerminalOf(pid_t child)
-      : fd_(::open(("/proc/" + std::to_string(child) + "/fd/0").c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {}
-  ~TerminalOf() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TerminalOf(const TerminalOf&) = delete;
-  TerminalOf& operator=(const TerminalOf&) = delete;
-  bool mode(termios& out) const { return fd_ >= 0 && ::tcgetattr(fd_, &out) == 0; }
-
- private:
-  int fd_;
-};
-
-bool same_mode(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}
-
 struct SignalCase {
   const char* name;
   Wait wait;
@@ -349,7 +322,7 @@ TEST(SignalDuringAWait, EndsTheRunKeepsTheReportAndRestoresTheTerminal) {
     PtySession session(dir.path());
     const termios before = session.terminal_mode();
     ASSERT_TRUE(reach(session, c.wait)) << session.screen();
-    const TerminalOf terminal(session.pid());
+    const HeldTerminal terminal(session.pid());
     if (c.signo == 0) {
       session.hang_up();
     } else {
@@ -363,10 +336,9 @@ TEST(SignalDuringAWait, EndsTheRunKeepsTheReportAndRestoresTheTerminal) {
       EXPECT_TRUE(is_diagnostic(session.stderr_text(), effect.message));
     }
     EXPECT_EQ(dir.read_file("Sum-t.rez"), report_at(c.wait));
-    termios after{};
     if (c.signo != 0) {
-      ASSERT_TRUE(terminal.mode(after));
-      EXPECT_TRUE(same_mode(after, before));
+      ASSERT_TRUE(terminal.is_open());
+      EXPECT_TRUE(same_mode(terminal.mode(), before));
     }
   }
 }

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -72,6 +73,24 @@ void constrain_child(const RunOptions& options) {
 void set_nonblocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 }  // namespace
+
+HeldTerminal::HeldTerminal(pid_t child)
+    : fd_(::open(("/proc/" + std::to_string(child) + "/fd/0").c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {}
+
+HeldTerminal::~HeldTerminal() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+termios HeldTerminal::mode() const {
+  termios now{};
+  if (fd_ >= 0) ::tcgetattr(fd_, &now);
+  return now;
+}
+
+bool same_mode(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "fpsum-e2e-XXXXXX").string();

@@ -12,6 +12,34 @@ namespace fpsum::e2e {
 
 using namespace std::chrono_literals;
 
+// The program's prompts, as the scenarios wait for them.
+inline constexpr std::string_view kTagPrompt = "Introdu \"C\" (text <= 80 chars): ";
+inline constexpr std::string_view kPrecisionPrompt =
+    "Precizia: 1 caracter (S,s: simpla; D,d: dubla; Q,q: cvadrupla): ";
+inline constexpr std::string_view kXPrompt = "Introdu x: ";
+inline constexpr std::string_view kAPrompt = "Introdu a (0. => a = ulp(x)): ";
+inline constexpr std::string_view kRepeatPrompt = "Alt x (Y,y/char): ";
+inline constexpr std::string_view kFinalPrompt = "Apasa orice tasta";
+
+// The terminal of a running child, opened through its standard input and
+// kept open by the test, so that its mode can still be read after the child
+// has ended. Open it while the child runs.
+class HeldTerminal {
+ public:
+  explicit HeldTerminal(pid_t child);
+  ~HeldTerminal();
+  HeldTerminal(const HeldTerminal&) = delete;
+  HeldTerminal& operator=(const HeldTerminal&) = delete;
+  bool is_open() const { return fd_ >= 0; }
+  termios mode() const;
+
+ private:
+  int fd_;
+};
+
+// Whether two terminal modes agree in every flag and control character.
+bool same_mode(const termios& a, const termios& b);
+
 // A fresh, empty working directory, removed with its contents at the end.
 class TempDir {
  public:

@@ -17,7 +17,6 @@
 namespace fpsum::e2e {
 namespace {
 
-constexpr std::string_view kTagPrompt = "Introdu \"C\" (text <= 80 chars): ";
 
 struct ConsoleEventCase {
   const char* name;

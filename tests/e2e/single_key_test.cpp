@@ -17,41 +17,7 @@
 namespace fpsum::e2e {
 namespace {
 
-constexpr std::string_view kTagPrompt = "Introdu \"C\" (text <= 80 chars): ";
-constexpr std::string_view kPrecisionPrompt =
-    "Precizia: 1 caracter (S,s: simpla; D,d: dubla; Q,q: cvadrupla): ";
-constexpr std::string_view kXPrompt = "Introdu x: ";
-constexpr std::string_view kAPrompt = "Introdu a (0. => a = ulp(x)): ";
-constexpr std::string_view kRepeatPrompt = "Alt x (Y,y/char): ";
-constexpr std::string_view kFinalPrompt = "Apasa orice tasta";
 constexpr std::string_view kArrowUp = "\x1b[A";
-
-bool same_mode(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}
-
-// The child's terminal, held open by the test so that its mode can still be
-// read after the child has ended. Open it while the child runs.
-class HeldTerminal {
- public:
-  explicit HeldTerminal(pid_t child)
-      : fd_(::open(("/proc/" + std::to_string(child) + "/fd/0").c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {}
-  ~HeldTerminal() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  HeldTerminal(const HeldTerminal&) = delete;
-  HeldTerminal& operator=(const HeldTerminal&) = delete;
-  bool is_open() const { return fd_ >= 0; }
-  termios mode() const {
-    termios now{};
-    ::tcgetattr(fd_, &now);
-    return now;
-  }
-
- private:
-  int fd_;
-};
 
 int killed_by(int signo) { return -(128 + signo); }
 
