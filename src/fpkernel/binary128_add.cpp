@@ -1,119 +1,124 @@
 #include "fpkernel/binary128.hpp"
 #include "fpkernel/binary128_kernel.hpp"
 
+// Addition and subtraction. Both become the sum a + (+/-b) of two signed
+// values; the one sum routine then adds or subtracts the magnitudes on a
+// single path. The textbook split into "add magnitudes" and "subtract
+// magnitudes" would put a branch on the operand signs in front of all the
+// work, and on random signs that branch is a coin toss the processor
+// mispredicts half of the time, costing about as much as the rest of the
+// addition. Here the signs only choose, through masks, whether the aligned
+// smaller significand is added or subtracted; the few branches left pick
+// out operands and results that are rare (zeros, subnormals, infinities,
+// NaNs, cancellation of 62 bits or more).
+
 namespace fpsum {
 
 namespace {
 
 using namespace b128kernel;
-using wide::Extended;
 
-// Either operand infinite or NaN, magnitudes being added.
-Binary128 add_special_magnitudes(const Binary128& a, const Binary128& b, bool negative) {
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+constexpr u128 kMagnitudeMask = ~sign_bit(true);
+
+// Significands are worked on with their leading (implicit) bit at 126 of
+// 128: one bit above for the carry of an addition, 14 guard bits below the
+// last place. The bits of the smaller operand shifted out below bit 0 are
+// jammed into bit 0 ("sticky"). Rounding happens at bit 13 or higher, so
+// the jammed bit sits at least two places below every rounding boundary:
+// a value and its jammed stand-in then round alike, also after subtraction.
+constexpr int kGuardBits = 14;
+constexpr int kRoundBits = 127 - kFractionBits;  // below the last place once the leading bit is at 127
+
+constexpr std::uint32_t biased_of(u128 magnitude) { return static_cast<std::uint32_t>(magnitude >> kFractionBits); }
+
+// The significand of a finite magnitude with the guard bits below it. A
+// subnormal or zero has no implicit bit; `general` allows for them.
+template <bool general>
+constexpr u128 guarded_significand(u128 magnitude) {
+  const u128 implicit = general ? u128(biased_of(magnitude) != 0) << kFractionBits : kImplicitBit;
+  return ((magnitude & kFractionMask) | implicit) << kGuardBits;
+}
+
+// The exponent a magnitude is aligned by: a subnormal counts as 1, as its
+// value is fraction * 2^(1 - bias - 112) like that of the smallest normals.
+template <bool general>
+constexpr std::int32_t alignment_exponent(u128 magnitude) {
+  const auto biased = static_cast<std::int32_t>(biased_of(magnitude));
+  return general ? biased + (biased == 0) : biased;
+}
+
+// big + small, or big - small when `opposite`, rounded; big >= small are
+// magnitude bits of finite values, big's sign is given. Unless `general`
+// both are normal and the result must not cancel below 2^64 in the guarded
+// form (the caller checks the latter through `cancelled`).
+template <bool general>
+inline u128 guarded_sum(u128 big, u128 small, bool opposite) {
+  const std::int32_t distance = alignment_exponent<general>(big) - alignment_exponent<general>(small);
+  // Past 127 places nothing but the sticky bit is left, as at 127.
+  const auto places = static_cast<std::uint32_t>(distance < 127 ? distance : 127);
+  const u128 small_sig = guarded_significand<general>(small);
+  // Bits are lost exactly when the shift passes the lowest set bit.
+  const u128 jammed = (small_sig >> places) | u128(static_cast<int>(places) > wide::count_trailing_zeros(small_sig));
+  // Two's complement under a mask: jammed, or -jammed when subtracting.
+  const u128 subtract_mask = u128{0} - opposite;
+  return guarded_significand<general>(big) + ((jammed ^ subtract_mask) - subtract_mask);
+}
+
+// Rounds a nonzero guarded sum whose leading bit is `shift` places below
+// 127. The guarded form scales big's significand by 2^14 and the shift by
+// 2^shift, which leaves exp_big - shift as the working exponent.
+inline Binary128 round_guarded(bool negative, std::int32_t exp_big, u128 normalized, int shift) {
+  return round_and_pack(negative, exp_big - shift, normalized >> kRoundBits,
+                        wide::low_half(normalized) << (64 - kRoundBits));
+}
+
+// The sum when the smaller operand is zero or subnormal, or the result
+// cancels below 2^64 in the guarded form.
+Binary128 sum_of_small(u128 big, u128 small, bool negative, bool opposite) {
+  const u128 result = guarded_sum<true>(big, small, opposite);
+  // Zero for equal magnitudes subtracted, or for two zeros.
+  if (result == 0) return opposite ? exact_zero_difference() : signed_zero(negative);
+  const int shift = wide::count_leading_zeros(result);
+  return round_guarded(negative, alignment_exponent<true>(big), result << shift, shift);
+}
+
+// At least one operand infinite or NaN; `b` is the caller's second operand
+// (for the NaN rule) and `opposite` tells whether the magnitudes subtract.
+Binary128 sum_of_special(const Binary128& a, const Binary128& b, bool opposite, bool negative_big) {
   if (a.is_nan() || b.is_nan()) return propagate_nan(a, b);
-  return signed_infinity(negative);
+  if (opposite && a.is_infinity() && b.is_infinity()) return b128::kDefaultNaN;  // invalid
+  return signed_infinity(negative_big);  // the larger magnitude is the infinity
 }
 
-// Either operand infinite or NaN, magnitudes being subtracted.
-Binary128 subtract_special_magnitudes(const Binary128& a, const Binary128& b, bool negative) {
-  if (a.is_nan() || b.is_nan()) return propagate_nan(a, b);
-  if (a.is_infinity() && b.is_infinity()) return b128::kDefaultNaN;  // invalid
-  return signed_infinity(a.is_infinity() ? negative : !negative);
-}
-
-// Significand and working exponent of a finite operand as the magnitude
-// operations align it: a subnormal counts as exponent 1 without implicit bit.
-struct Aligned {
-  std::int32_t biased;
-  u128 sig;
-};
-
-constexpr Aligned aligned_operand(std::uint32_t biased, u128 fraction) {
-  if (biased == 0) return {1, fraction};
-  return {static_cast<std::int32_t>(biased), fraction | kImplicitBit};
-}
-
-// The operand of larger magnitude first. Random operands make the order a
-// coin toss, so it is chosen by masks rather than by a branch.
-struct Ordered {
-  Aligned big, small;
-  bool swapped;
-};
-
-inline Ordered order_by_magnitude(const Aligned& x, const Aligned& y) {
-  const bool swapped = (x.biased < y.biased) | ((x.biased == y.biased) & (x.sig < y.sig));
-  const u128 sig_mask = u128{0} - swapped;
-  const u128 sig_change = (x.sig ^ y.sig) & sig_mask;
-  const std::int32_t biased_change = (x.biased ^ y.biased) & -static_cast<std::int32_t>(swapped);
-  return {{x.biased ^ biased_change, x.sig ^ sig_change},
-          {y.biased ^ biased_change, y.sig ^ sig_change},
-          swapped};
-}
-
-// |a| + |b| with the given sign. a and b are the caller's operands unchanged.
-Binary128 add_magnitudes(const Binary128& a, const Binary128& b, bool negative) {
-  const std::uint32_t biased_a = a.biased_exponent();
-  const std::uint32_t biased_b = b.biased_exponent();
-  if (biased_a == kMaxBiasedExponent || biased_b == kMaxBiasedExponent) [[unlikely]] {
-    return add_special_magnitudes(a, b, negative);
-  }
-  const Ordered ordered =
-      order_by_magnitude(aligned_operand(biased_a, fraction_of(a)), aligned_operand(biased_b, fraction_of(b)));
-  const Aligned& big = ordered.big;
-  const Extended shifted =
-      shift_right_capped(ordered.small.sig, 0, static_cast<std::uint32_t>(big.biased - ordered.small.biased));
-  // The sum lies below 2^114 (two subnormals stay below 2^113, a carry into
-  // bit 112 making them normal); a carry into bit 113 is halved away.
-  const Renormalized sum = renormalize_carry(big.sig + shifted.sig, shifted.extra);
-  return round_and_pack(negative, big.biased - 1 + sum.carry, sum.sig, sum.extra);
-}
-
-// |big| - |small| when the exponents differ by at most one: the difference
-// is exact one place below big's last bit, and may cancel to any depth.
-Binary128 subtract_close(bool negative, const Aligned& big, const Aligned& small) {
-  const int distance = big.biased - small.biased;
-  const u128 difference = (big.sig << distance) - small.sig;
-  if (difference == 0) return exact_zero_difference();
-  const std::int32_t exp = big.biased - 1 - distance;  // working exponent of difference's units
-  const int shift = wide::count_leading_zeros(difference) - (127 - kFractionBits);
-  if (shift < 0) return round_and_pack(negative, exp + 1, difference >> 1, wide::low_half(difference) << 63);
-  return round_and_pack(negative, exp - shift, difference << shift, 0);
-}
-
-// ||a| - |b||, with the given sign when |a| > |b| and the opposite one when
-// |a| < |b|; equal magnitudes give the exact zero of the rounding direction.
-Binary128 subtract_magnitudes(const Binary128& a, const Binary128& b, bool negative) {
-  const std::uint32_t biased_a = a.biased_exponent();
-  const std::uint32_t biased_b = b.biased_exponent();
-  if (biased_a == kMaxBiasedExponent || biased_b == kMaxBiasedExponent) [[unlikely]] {
-    return subtract_special_magnitudes(a, b, negative);
-  }
-  const Ordered ordered =
-      order_by_magnitude(aligned_operand(biased_a, fraction_of(a)), aligned_operand(biased_b, fraction_of(b)));
-  const Aligned& big = ordered.big;
-  negative ^= ordered.swapped;
-  const auto distance = static_cast<std::uint32_t>(big.biased - ordered.small.biased);
-  if (distance <= 1) [[unlikely]] return subtract_close(negative, big, ordered.small);
-  // Two or more places apart the difference stays above 2^111: at most one
-  // place to renormalise. 192-bit subtraction big.sig:0 - shifted.sig:shifted.extra.
-  const Extended shifted = shift_right_capped(ordered.small.sig, 0, distance);
-  const std::uint64_t extra = std::uint64_t{0} - shifted.extra;
-  const u128 difference = big.sig - shifted.sig - (shifted.extra != 0);
-  const auto shift = static_cast<std::uint32_t>(difference < kImplicitBit);
-  return round_and_pack(negative, big.biased - 1 - static_cast<std::int32_t>(shift),
-                        (difference << shift) | ((extra >> 63) & shift), (extra << shift) | (extra & 1));
+// a + b when `flip` is 0, a - b when it is the sign bit.
+inline Binary128 signed_sum(const Binary128& a, const Binary128& b, std::uint64_t flip) {
+  const bool opposite = ((a.hi ^ b.hi ^ flip) & kSignBit) != 0;
+  const u128 magnitude_a = to_bits(a) & kMagnitudeMask;
+  const u128 magnitude_b = to_bits(b) & kMagnitudeMask;
+  // Magnitude bits order like the magnitudes. The order is a coin toss on
+  // random operands, so the swap is done with the borrow of the comparison
+  // as a mask, which a compiler cannot turn back into a branch.
+  const u128 difference = magnitude_a - magnitude_b;  // below 2^127 either way
+  const auto swap_mask = static_cast<u128>(static_cast<__int128>(difference) >> 127);
+  const u128 big = magnitude_a - (difference & swap_mask);
+  const u128 small = magnitude_b + (difference & swap_mask);
+  // Sign of the larger magnitude: a's, or b's (as it enters the sum) when swapped.
+  const bool negative = a.sign() != (opposite & (wide::low_half(swap_mask) != 0));
+  if (biased_of(big) == kMaxBiasedExponent) [[unlikely]] return sum_of_special(a, b, opposite, negative);
+  if (biased_of(small) == 0) [[unlikely]] return sum_of_small(big, small, negative, opposite);
+  const u128 result = guarded_sum<false>(big, small, opposite);
+  // Normal operands two or more places apart leave the leading bit at 125
+  // or above; closer ones may cancel to any depth, but lose no bits.
+  if (wide::high_half(result) == 0) [[unlikely]] return sum_of_small(big, small, negative, opposite);
+  const int shift = std::countl_zero(wide::high_half(result));
+  return round_guarded(negative, alignment_exponent<false>(big), wide::shift_left_below_64(result, shift), shift);
 }
 
 }  // namespace
 
-Binary128 add(const Binary128& a, const Binary128& b) {
-  if (a.sign() == b.sign()) return add_magnitudes(a, b, a.sign());
-  return subtract_magnitudes(a, b, a.sign());
-}
+Binary128 add(const Binary128& a, const Binary128& b) { return signed_sum(a, b, 0); }
 
-Binary128 subtract(const Binary128& a, const Binary128& b) {
-  if (a.sign() == b.sign()) return subtract_magnitudes(a, b, a.sign());
-  return add_magnitudes(a, b, a.sign());
-}
+Binary128 subtract(const Binary128& a, const Binary128& b) { return signed_sum(a, b, kSignBit); }
 
 }  // namespace fpsum

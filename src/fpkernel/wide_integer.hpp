@@ -23,6 +23,19 @@ constexpr int count_leading_zeros(u128 x) {
   return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(low_half(x));
 }
 
+// Trailing zero bits of x; 128 for zero.
+constexpr int count_trailing_zeros(u128 x) {
+  const std::uint64_t low = low_half(x);
+  return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(high_half(x));
+}
+
+// x << places for places below 64, spelt so that no test for shifts of 64
+// or more is generated.
+constexpr u128 shift_left_below_64(u128 x, int places) {
+  const std::uint64_t high = (high_half(x) << places) | ((low_half(x) >> 1) >> (63 - places));
+  return make_u128(high, low_half(x) << places);
+}
+
 // A significand followed by 64 more bits below its last place: `extra` bit 63
 // is worth half a unit of `sig`, and bit 0 is "sticky": it is set whenever any
 // nonzero bit lies further down, so a nonzero tail is never mistaken for zero
