@@ -10,7 +10,7 @@
 // addition. Here the signs only choose, through masks, whether the aligned
 // smaller significand is added or subtracted; the few branches left pick
 // out operands and results that are rare (zeros, subnormals, infinities,
-// NaNs, cancellation of 62 bits or more).
+// NaNs, cancellation of 15 bits or more).
 
 namespace fpsum {
 
@@ -28,7 +28,7 @@ constexpr u128 kMagnitudeMask = ~sign_bit(true);
 // the jammed bit sits at least two places below every rounding boundary:
 // a value and its jammed stand-in then round alike, also after subtraction.
 constexpr int kGuardBits = 14;
-constexpr int kRoundBits = 127 - kFractionBits;  // below the last place once the leading bit is at 127
+constexpr int kRoundBits = 127 - kFractionBits;  // below the last place with the leading bit at 127
 
 constexpr std::uint32_t biased_of(u128 magnitude) { return static_cast<std::uint32_t>(magnitude >> kFractionBits); }
 
@@ -48,71 +48,95 @@ constexpr std::int32_t alignment_exponent(u128 magnitude) {
   return general ? biased + (biased == 0) : biased;
 }
 
-// big + small, or big - small when `opposite`, rounded; big >= small are
-// magnitude bits of finite values, big's sign is given. Unless `general`
-// both are normal and the result must not cancel below 2^64 in the guarded
-// form (the caller checks the latter through `cancelled`).
+// big + small, or big - small when `subtract_mask` is all ones, in the
+// guarded form, the sticky bit jammed; big >= small are magnitude bits of
+// finite values. Unless `general` both are normal.
 template <bool general>
-inline u128 guarded_sum(u128 big, u128 small, bool opposite) {
+inline u128 guarded_sum(u128 big, u128 small, std::uint64_t subtract_mask) {
   const std::int32_t distance = alignment_exponent<general>(big) - alignment_exponent<general>(small);
   // Past 127 places nothing but the sticky bit is left, as at 127.
   const auto places = static_cast<std::uint32_t>(distance < 127 ? distance : 127);
   const u128 small_sig = guarded_significand<general>(small);
   // Bits are lost exactly when the shift passes the lowest set bit.
   const u128 jammed = (small_sig >> places) | u128(static_cast<int>(places) > wide::count_trailing_zeros(small_sig));
-  // Two's complement under a mask: jammed, or -jammed when subtracting.
-  const u128 subtract_mask = u128{0} - opposite;
-  return guarded_significand<general>(big) + ((jammed ^ subtract_mask) - subtract_mask);
+  // Two's complement under the mask: jammed, or -jammed when subtracting.
+  const auto mask = static_cast<u128>(static_cast<__int128>(static_cast<std::int64_t>(subtract_mask)));
+  return guarded_significand<general>(big) + ((jammed ^ mask) - mask);
 }
 
-// Rounds a nonzero guarded sum whose leading bit is `shift` places below
-// 127. The guarded form scales big's significand by 2^14 and the shift by
-// 2^shift, which leaves exp_big - shift as the working exponent.
-inline Binary128 round_guarded(bool negative, std::int32_t exp_big, u128 normalized, int shift) {
-  return round_and_pack(negative, exp_big - shift, normalized >> kRoundBits,
-                        wide::low_half(normalized) << (64 - kRoundBits));
+constexpr std::uint64_t all_ones_if_negative(std::uint64_t word) {
+  return static_cast<std::uint64_t>(static_cast<std::int64_t>(word) >> 63);
 }
 
-// The sum when the smaller operand is zero or subnormal, or the result
-// cancels below 2^64 in the guarded form.
-Binary128 sum_of_small(u128 big, u128 small, bool negative, bool opposite) {
-  const u128 result = guarded_sum<true>(big, small, opposite);
-  // Zero for equal magnitudes subtracted, or for two zeros.
-  if (result == 0) return opposite ? exact_zero_difference() : signed_zero(negative);
-  const int shift = wide::count_leading_zeros(result);
-  return round_guarded(negative, alignment_exponent<true>(big), result << shift, shift);
+// The operands of a + b (`flip` 0) or a - b (`flip` the sign bit) as the sum
+// sees them: their magnitude bits in order, whether they subtract, and the
+// sign of the larger, which the result takes unless it is zero.
+struct OrderedOperands {
+  u128 big, small;
+  std::uint64_t subtract_mask;  // all ones when the magnitudes subtract
+  bool negative;
+};
+
+inline OrderedOperands order_operands(const Binary128& a, const Binary128& b, std::uint64_t flip) {
+  const std::uint64_t subtract_mask = all_ones_if_negative(a.hi ^ b.hi ^ flip);
+  const u128 magnitude_a = wide::make_u128(a.hi & ~kSignBit, a.lo);
+  const u128 magnitude_b = wide::make_u128(b.hi & ~kSignBit, b.lo);
+  // Magnitude bits order like the magnitudes. The order is a coin toss on
+  // random operands, so the swap is done with the sign of the difference
+  // as a mask, which a compiler cannot turn back into a branch.
+  const u128 difference = magnitude_a - magnitude_b;  // below 2^127 either way
+  const std::uint64_t swap_mask = all_ones_if_negative(wide::high_half(difference));
+  const u128 exchange =
+      wide::make_u128(wide::high_half(difference) & swap_mask, wide::low_half(difference) & swap_mask);
+  // The larger magnitude has a's sign, or b's (as it enters the sum) when swapped.
+  const bool negative = all_ones_if_negative(a.hi ^ (subtract_mask & swap_mask)) != 0;
+  return {magnitude_a - exchange, magnitude_b + exchange, subtract_mask, negative};
 }
 
 // At least one operand infinite or NaN; `b` is the caller's second operand
-// (for the NaN rule) and `opposite` tells whether the magnitudes subtract.
-Binary128 sum_of_special(const Binary128& a, const Binary128& b, bool opposite, bool negative_big) {
+// (for the NaN rule).
+Binary128 sum_of_special(const Binary128& a, const Binary128& b, const OrderedOperands& operands) {
   if (a.is_nan() || b.is_nan()) return propagate_nan(a, b);
-  if (opposite && a.is_infinity() && b.is_infinity()) return b128::kDefaultNaN;  // invalid
-  return signed_infinity(negative_big);  // the larger magnitude is the infinity
+  if (operands.subtract_mask != 0 && a.is_infinity() && b.is_infinity()) return b128::kDefaultNaN;  // invalid
+  return signed_infinity(operands.negative);  // the larger magnitude is the infinity
 }
 
-// a + b when `flip` is 0, a - b when it is the sign bit.
+// Every case of the sum: zeros, subnormals, infinities, NaNs, cancellation
+// to any depth.
+[[gnu::noinline]] Binary128 general_sum(const Binary128& a, const Binary128& b, std::uint64_t flip) {
+  const OrderedOperands operands = order_operands(a, b, flip);
+  if (biased_of(operands.big) == kMaxBiasedExponent) return sum_of_special(a, b, operands);
+  const u128 result = guarded_sum<true>(operands.big, operands.small, operands.subtract_mask);
+  // Zero for equal magnitudes subtracted, or for two zeros.
+  if (result == 0) return operands.subtract_mask != 0 ? exact_zero_difference() : signed_zero(operands.negative);
+  // Leading bit moved to 127: 113 significand bits above kRoundBits more.
+  // The guarded form scales big's significand by 2^14 and the shift by
+  // 2^shift, which leaves exp_big - shift as the working exponent.
+  const int shift = wide::count_leading_zeros(result);
+  const u128 normalized = result << shift;
+  return round_and_pack(operands.negative, alignment_exponent<true>(operands.big) - shift,
+                        normalized >> kRoundBits, wide::low_half(normalized) << (64 - kRoundBits));
+}
+
+// a + b when `flip` is 0, a - b when it is the sign bit: the common case of
+// two normal operands inline, the rest handed to general_sum.
 inline Binary128 signed_sum(const Binary128& a, const Binary128& b, std::uint64_t flip) {
-  const bool opposite = ((a.hi ^ b.hi ^ flip) & kSignBit) != 0;
-  const u128 magnitude_a = to_bits(a) & kMagnitudeMask;
-  const u128 magnitude_b = to_bits(b) & kMagnitudeMask;
-  // Magnitude bits order like the magnitudes. The order is a coin toss on
-  // random operands, so the swap is done with the borrow of the comparison
-  // as a mask, which a compiler cannot turn back into a branch.
-  const u128 difference = magnitude_a - magnitude_b;  // below 2^127 either way
-  const auto swap_mask = static_cast<u128>(static_cast<__int128>(difference) >> 127);
-  const u128 big = magnitude_a - (difference & swap_mask);
-  const u128 small = magnitude_b + (difference & swap_mask);
-  // Sign of the larger magnitude: a's, or b's (as it enters the sum) when swapped.
-  const bool negative = a.sign() != (opposite & (wide::low_half(swap_mask) != 0));
-  if (biased_of(big) == kMaxBiasedExponent) [[unlikely]] return sum_of_special(a, b, opposite, negative);
-  if (biased_of(small) == 0) [[unlikely]] return sum_of_small(big, small, negative, opposite);
-  const u128 result = guarded_sum<false>(big, small, opposite);
+  const OrderedOperands operands = order_operands(a, b, flip);
+  if (biased_of(operands.big) == kMaxBiasedExponent || biased_of(operands.small) == 0) [[unlikely]] {
+    return general_sum(a, b, flip);
+  }
+  const u128 result = guarded_sum<false>(operands.big, operands.small, operands.subtract_mask);
   // Normal operands two or more places apart leave the leading bit at 125
-  // or above; closer ones may cancel to any depth, but lose no bits.
-  if (wide::high_half(result) == 0) [[unlikely]] return sum_of_small(big, small, negative, opposite);
-  const int shift = std::countl_zero(wide::high_half(result));
-  return round_guarded(negative, alignment_exponent<false>(big), wide::shift_left_below_64(result, shift), shift);
+  // or above (bit 61 of the high word); closer ones may cancel to any depth.
+  const std::uint64_t high = wide::high_half(result);
+  if (high >> (kFractionBits - 64) == 0) [[unlikely]] return general_sum(a, b, flip);
+  // Leading bit at 64 + leading, 112 <= 64 + leading <= 127: shifted down
+  // to 112. The guarded form scales big's significand by 2^14, which leaves
+  // biased_big - 1 + (64 + leading - 126) as the working exponent.
+  const int leading = 63 - std::countl_zero(high);
+  const int places = leading - (kFractionBits - 64);
+  return round_and_pack(operands.negative, alignment_exponent<false>(operands.big) + leading - 63,
+                        wide::shift_right_below_64(result, places), (wide::low_half(result) << 1) << (63 - places));
 }
 
 }  // namespace

@@ -106,6 +106,29 @@ inline Binary128 overflow_result(bool negative, int direction) {
   return from_bits(sign_bit(negative) | ((u128{kMaxBiasedExponent} << kFractionBits) - 1));
 }
 
+// 0 or 1: what rounding adds to the packed bits of a result truncated
+// below its last place, `extra` being the nonzero bits cut off (bit 63 worth
+// half a unit) and `packed_low` the low word of the truncated result. Reads
+// the rounding direction.
+inline std::uint64_t rounding_increment(bool negative, std::uint64_t packed_low, std::uint64_t extra) {
+  const int direction = rounding_direction();
+  if (direction == FE_TONEAREST) [[likely]] {
+    // Up above one half, and at one half when the last bit is odd (ties to
+    // even): exactly when extra + (half - 1 + last bit) carries out of 64
+    // bits. No branch: on random operands the outcome is a coin toss.
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    const std::uint64_t sum = extra + (kHalf - 1 + (packed_low & 1));
+    return sum < extra;
+  }
+  if (direction == FE_UPWARD) return !negative;
+  if (direction == FE_DOWNWARD) return negative;
+  return 0;  // toward zero: truncate
+}
+
+// round_and_pack for a working exponent outside the normal range: overflow,
+// or a result to be denormalised.
+Binary128 round_and_pack_outside_range(bool negative, std::int32_t exp, u128 sig, std::uint64_t extra);
+
 // Rounds (sig + extra / 2^64) * 2^(exp - 16494) once to binary128 in the
 // rounding direction fegetround() reports, and packs it with the given sign.
 // Contract: sig < 2^113, and sig >= 2^112 whenever exp > 0. Results below the
@@ -113,38 +136,15 @@ inline Binary128 overflow_result(bool negative, int direction) {
 // value overflow by the rule of the direction. The direction is read at most
 // once, and only when the result is inexact or overflows.
 inline Binary128 round_and_pack(bool negative, std::int32_t exp, u128 sig, std::uint64_t extra) {
-  if (static_cast<std::uint32_t>(exp) > static_cast<std::uint32_t>(kLargestFiniteExp))
-      [[unlikely]] {
-    if (exp > 0) return overflow_result(negative, rounding_direction());
-    // Below the normal range: denormalise.
-    const auto places = static_cast<std::uint32_t>(exp < -200 ? 200 : -exp);
-    const wide::Extended shifted = shift_right_capped(sig, extra, places);
-    sig = shifted.sig;
-    extra = shifted.extra;
-    exp = 0;
+  if (static_cast<std::uint32_t>(exp) > static_cast<std::uint32_t>(kLargestFiniteExp)) [[unlikely]] {
+    return round_and_pack_outside_range(negative, exp, sig, extra);
   }
-  if (extra != 0) {
-    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-    switch (rounding_direction()) {
-      case FE_TONEAREST:
-        // Up from one half on; a tie then goes to the even neighbour. No
-        // branch: on random operands the outcome is a coin toss.
-        sig += extra >> 63;
-        sig &= ~u128{extra == kHalf};
-        break;
-      case FE_UPWARD:
-        sig += !negative;
-        break;
-      case FE_DOWNWARD:
-        sig += negative;
-        break;
-      default:  // toward zero: truncate
-        break;
-    }
-  }
-  // A carry out of bit 112 lands in the exponent field; out of the top
-  // finite exponent it yields exactly the infinity the direction allows.
-  return from_bits(sign_bit(negative) | ((u128(static_cast<std::uint32_t>(exp)) << kFractionBits) + sig));
+  // Packed before rounding: a carry out of bit 112 lands in the exponent
+  // field, and out of the top finite exponent it yields exactly the
+  // infinity the direction allows.
+  u128 packed = sign_bit(negative) | ((u128(static_cast<std::uint32_t>(exp)) << kFractionBits) + sig);
+  if (extra != 0) packed += rounding_increment(negative, wide::low_half(packed), extra);
+  return from_bits(packed);
 }
 
 // The exact difference of two equal magnitudes: +0, or -0 when rounding

@@ -36,6 +36,12 @@ constexpr u128 shift_left_below_64(u128 x, int places) {
   return make_u128(high, low_half(x) << places);
 }
 
+// x >> places for places below 64, likewise.
+constexpr u128 shift_right_below_64(u128 x, int places) {
+  const std::uint64_t low = (low_half(x) >> places) | ((high_half(x) << 1) << (63 - places));
+  return make_u128(high_half(x) >> places, low);
+}
+
 // A significand followed by 64 more bits below its last place: `extra` bit 63
 // is worth half a unit of `sig`, and bit 0 is "sticky": it is set whenever any
 // nonzero bit lies further down, so a nonzero tail is never mistaken for zero
