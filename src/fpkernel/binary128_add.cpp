@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "fpkernel/binary128.hpp"
 #include "fpkernel/binary128_kernel.hpp"
 
@@ -48,22 +50,6 @@ constexpr std::int32_t alignment_exponent(u128 magnitude) {
   return general ? biased + (biased == 0) : biased;
 }
 
-// big + small, or big - small when `subtract_mask` is all ones, in the
-// guarded form, the sticky bit jammed; big >= small are magnitude bits of
-// finite values. Unless `general` both are normal.
-template <bool general>
-inline u128 guarded_sum(u128 big, u128 small, std::uint64_t subtract_mask) {
-  const std::int32_t distance = alignment_exponent<general>(big) - alignment_exponent<general>(small);
-  // Past 127 places nothing but the sticky bit is left, as at 127.
-  const auto places = static_cast<std::uint32_t>(distance < 127 ? distance : 127);
-  const u128 small_sig = guarded_significand<general>(small);
-  // Bits are lost exactly when the shift passes the lowest set bit.
-  const u128 jammed = (small_sig >> places) | u128(static_cast<int>(places) > wide::count_trailing_zeros(small_sig));
-  // Two's complement under the mask: jammed, or -jammed when subtracting.
-  const auto mask = static_cast<u128>(static_cast<__int128>(static_cast<std::int64_t>(subtract_mask)));
-  return guarded_significand<general>(big) + ((jammed ^ mask) - mask);
-}
-
 constexpr std::uint64_t all_ones_if_negative(std::uint64_t word) {
   return static_cast<std::uint64_t>(static_cast<std::int64_t>(word) >> 63);
 }
@@ -93,43 +79,64 @@ inline OrderedOperands order_operands(const Binary128& a, const Binary128& b, st
   return {magnitude_a - exchange, magnitude_b + exchange, subtract_mask, negative};
 }
 
-// At least one operand infinite or NaN; `b` is the caller's second operand
-// (for the NaN rule).
-Binary128 sum_of_special(const Binary128& a, const Binary128& b, const OrderedOperands& operands) {
+// big + small, or big - small when they subtract, in the guarded form with
+// the sticky bit jammed. Unless `general` both are normal.
+template <bool general>
+inline u128 guarded_sum(const OrderedOperands& operands) {
+  const std::int32_t distance = alignment_exponent<general>(operands.big) - alignment_exponent<general>(operands.small);
+  // Past 127 places nothing but the sticky bit is left, as at 127.
+  const auto places = static_cast<std::uint32_t>(distance < 127 ? distance : 127);
+  const u128 small_sig = guarded_significand<general>(operands.small);
+  // Bits are lost exactly when the shift passes the lowest set bit.
+  const u128 jammed = (small_sig >> places) | u128(static_cast<int>(places) > wide::count_trailing_zeros(small_sig));
+  // Subtracting adds the two's complement (jammed ^ mask) + 1; the + 1 is
+  // or-ed into big's guard bits, which are zero.
+  const std::uint64_t mask = operands.subtract_mask;
+  const u128 big_sig = guarded_significand<general>(operands.big) | (mask & 1);
+  return big_sig + wide::make_u128(wide::high_half(jammed) ^ mask, wide::low_half(jammed) ^ mask);
+}
+
+// At least one operand infinite or NaN: the caller's operands, for the
+// NaN rule.
+[[gnu::noinline]] Binary128 sum_of_special(const Binary128& a, const Binary128& b, std::uint64_t flip) {
   if (a.is_nan() || b.is_nan()) return propagate_nan(a, b);
+  const OrderedOperands operands = order_operands(a, b, flip);
   if (operands.subtract_mask != 0 && a.is_infinity() && b.is_infinity()) return b128::kDefaultNaN;  // invalid
   return signed_infinity(operands.negative);  // the larger magnitude is the infinity
 }
 
-// Every case of the sum: zeros, subnormals, infinities, NaNs, cancellation
-// to any depth.
-[[gnu::noinline]] Binary128 general_sum(const Binary128& a, const Binary128& b, std::uint64_t flip) {
+// The sum of finite operands of any kind: zeros, subnormals, cancellation
+// to any depth. Takes the caller's operands rather than the ordered ones,
+// which keeps those in registers on the common path.
+[[gnu::noinline]] Binary128 sum_of_finite(const Binary128& a, const Binary128& b, std::uint64_t flip) {
   const OrderedOperands operands = order_operands(a, b, flip);
-  if (biased_of(operands.big) == kMaxBiasedExponent) return sum_of_special(a, b, operands);
-  const u128 result = guarded_sum<true>(operands.big, operands.small, operands.subtract_mask);
+  const u128 result = guarded_sum<true>(operands);
   // Zero for equal magnitudes subtracted, or for two zeros.
   if (result == 0) return operands.subtract_mask != 0 ? exact_zero_difference() : signed_zero(operands.negative);
-  // Leading bit moved to 127: 113 significand bits above kRoundBits more.
-  // The guarded form scales big's significand by 2^14 and the shift by
-  // 2^shift, which leaves exp_big - shift as the working exponent.
-  const int shift = wide::count_leading_zeros(result);
+  // The leading bit moved up to 127 leaves a significand of 113 bits above
+  // kRoundBits more. The guarded form scales big's significand by 2^14 and
+  // the shift by 2^shift, which leaves exp_big - shift as the working
+  // exponent; the shift stops where that exponent reaches 0, the subnormal
+  // range, so the result needs no denormalising. On two subnormals that is
+  // a coin toss the branch in round_and_pack would mispredict.
+  const std::int32_t exp_big = alignment_exponent<true>(operands.big);
+  const int shift = std::min(wide::count_leading_zeros(result), exp_big);
   const u128 normalized = result << shift;
-  return round_and_pack(operands.negative, alignment_exponent<true>(operands.big) - shift,
-                        normalized >> kRoundBits, wide::low_half(normalized) << (64 - kRoundBits));
+  return round_and_pack(operands.negative, exp_big - shift, normalized >> kRoundBits,
+                        wide::low_half(normalized) << (64 - kRoundBits));
 }
 
 // a + b when `flip` is 0, a - b when it is the sign bit: the common case of
-// two normal operands inline, the rest handed to general_sum.
+// two normal operands inline, the rest handed on.
 inline Binary128 signed_sum(const Binary128& a, const Binary128& b, std::uint64_t flip) {
   const OrderedOperands operands = order_operands(a, b, flip);
-  if (biased_of(operands.big) == kMaxBiasedExponent || biased_of(operands.small) == 0) [[unlikely]] {
-    return general_sum(a, b, flip);
-  }
-  const u128 result = guarded_sum<false>(operands.big, operands.small, operands.subtract_mask);
+  if (biased_of(operands.big) == kMaxBiasedExponent) [[unlikely]] return sum_of_special(a, b, flip);
+  if (biased_of(operands.small) == 0) [[unlikely]] return sum_of_finite(a, b, flip);
+  const u128 result = guarded_sum<false>(operands);
   // Normal operands two or more places apart leave the leading bit at 125
   // or above (bit 61 of the high word); closer ones may cancel to any depth.
   const std::uint64_t high = wide::high_half(result);
-  if (high >> (kFractionBits - 64) == 0) [[unlikely]] return general_sum(a, b, flip);
+  if (high >> (kFractionBits - 64) == 0) [[unlikely]] return sum_of_finite(a, b, flip);
   // Leading bit at 64 + leading, 112 <= 64 + leading <= 127: shifted down
   // to 112. The guarded form scales big's significand by 2^14, which leaves
   // biased_big - 1 + (64 + leading - 126) as the working exponent.

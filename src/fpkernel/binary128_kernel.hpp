@@ -10,6 +10,7 @@
 // implicit bit adds the missing 1 to the exponent field, and a rounding carry
 // out of the significand moves into the exponent by itself.
 
+#include <bit>
 #include <cfenv>
 #include <cstdint>
 
@@ -30,9 +31,11 @@ inline constexpr u128 kFractionMask = kImplicitBit - 1;
 inline constexpr std::int32_t kLargestFiniteExp = 0x7FFD;
 
 constexpr u128 to_bits(const Binary128& x) { return wide::make_u128(x.hi, x.lo); }
-constexpr Binary128 from_bits(u128 bits) {
-  return Binary128{wide::low_half(bits), wide::high_half(bits)};
-}
+// A bit copy: Binary128 holds the low half first, as a little-endian u128
+// does. Unlike building the struct from two halves, it keeps GCC from
+// assembling the result in a vector register through memory.
+static_assert(std::endian::native == std::endian::little);
+constexpr Binary128 from_bits(u128 bits) { return std::bit_cast<Binary128>(bits); }
 constexpr u128 fraction_of(const Binary128& x) { return to_bits(x) & kFractionMask; }
 constexpr u128 sign_bit(bool negative) { return u128{negative} << 127; }
 
@@ -142,8 +145,10 @@ inline Binary128 round_and_pack(bool negative, std::int32_t exp, u128 sig, std::
   // Packed before rounding: a carry out of bit 112 lands in the exponent
   // field, and out of the top finite exponent it yields exactly the
   // infinity the direction allows.
-  u128 packed = sign_bit(negative) | ((u128(static_cast<std::uint32_t>(exp)) << kFractionBits) + sig);
-  if (extra != 0) packed += rounding_increment(negative, wide::low_half(packed), extra);
+  const std::uint64_t high = (std::uint64_t{negative} << 63) |
+                             ((std::uint64_t{static_cast<std::uint32_t>(exp)} << (kFractionBits - 64)) + wide::high_half(sig));
+  u128 packed = wide::make_u128(high, wide::low_half(sig));
+  if (extra != 0) packed += rounding_increment(negative, wide::low_half(sig), extra);
   return from_bits(packed);
 }
 
