@@ -79,21 +79,21 @@ inline OrderedOperands order_operands(const Binary128& a, const Binary128& b, st
   return {magnitude_a - exchange, magnitude_b + exchange, subtract_mask, negative};
 }
 
-// big + small, or big - small when they subtract, in the guarded form with
-// the sticky bit jammed. Unless `general` both are normal.
+// big + small, or big - small when `subtract_mask` is all ones, in the
+// guarded form with the sticky bit jammed; big >= small are magnitude bits
+// of finite values. Unless `general` both are normal.
 template <bool general>
-inline u128 guarded_sum(const OrderedOperands& operands) {
-  const std::int32_t distance = alignment_exponent<general>(operands.big) - alignment_exponent<general>(operands.small);
+inline u128 guarded_sum(u128 big, u128 small, std::uint64_t subtract_mask) {
+  const std::int32_t distance = alignment_exponent<general>(big) - alignment_exponent<general>(small);
   // Past 127 places nothing but the sticky bit is left, as at 127.
   const auto places = static_cast<std::uint32_t>(distance < 127 ? distance : 127);
-  const u128 small_sig = guarded_significand<general>(operands.small);
+  const u128 small_sig = guarded_significand<general>(small);
   // Bits are lost exactly when the shift passes the lowest set bit.
   const u128 jammed = (small_sig >> places) | u128(static_cast<int>(places) > wide::count_trailing_zeros(small_sig));
   // Subtracting adds the two's complement (jammed ^ mask) + 1; the + 1 is
   // or-ed into big's guard bits, which are zero.
-  const std::uint64_t mask = operands.subtract_mask;
-  const u128 big_sig = guarded_significand<general>(operands.big) | (mask & 1);
-  return big_sig + wide::make_u128(wide::high_half(jammed) ^ mask, wide::low_half(jammed) ^ mask);
+  const u128 big_sig = guarded_significand<general>(big) | (subtract_mask & 1);
+  return big_sig + wide::make_u128(wide::high_half(jammed) ^ subtract_mask, wide::low_half(jammed) ^ subtract_mask);
 }
 
 // At least one operand infinite or NaN: the caller's operands, for the
@@ -106,24 +106,31 @@ inline u128 guarded_sum(const OrderedOperands& operands) {
 }
 
 // The sum of finite operands of any kind: zeros, subnormals, cancellation
-// to any depth. Takes the caller's operands rather than the ordered ones,
-// which keeps those in registers on the common path.
-[[gnu::noinline]] Binary128 sum_of_finite(const Binary128& a, const Binary128& b, std::uint64_t flip) {
-  const OrderedOperands operands = order_operands(a, b, flip);
-  const u128 result = guarded_sum<true>(operands);
+// to any depth. The ordered operands come as scalars, which travel in
+// registers.
+[[gnu::noinline]] Binary128 sum_of_finite(u128 big, u128 small, std::uint64_t subtract_mask, bool negative) {
+  const u128 result = guarded_sum<true>(big, small, subtract_mask);
   // Zero for equal magnitudes subtracted, or for two zeros.
-  if (result == 0) return operands.subtract_mask != 0 ? exact_zero_difference() : signed_zero(operands.negative);
+  if (result == 0) return subtract_mask != 0 ? exact_zero_difference() : signed_zero(negative);
   // The leading bit moved up to 127 leaves a significand of 113 bits above
   // kRoundBits more. The guarded form scales big's significand by 2^14 and
   // the shift by 2^shift, which leaves exp_big - shift as the working
   // exponent; the shift stops where that exponent reaches 0, the subnormal
   // range, so the result needs no denormalising. On two subnormals that is
   // a coin toss the branch in round_and_pack would mispredict.
-  const std::int32_t exp_big = alignment_exponent<true>(operands.big);
+  const std::int32_t exp_big = alignment_exponent<true>(big);
   const int shift = std::min(wide::count_leading_zeros(result), exp_big);
   const u128 normalized = result << shift;
-  return round_and_pack(operands.negative, exp_big - shift, normalized >> kRoundBits,
+  return round_and_pack(negative, exp_big - shift, normalized >> kRoundBits,
                         wide::low_half(normalized) << (64 - kRoundBits));
+}
+
+// The sum after the common path found deep cancellation. Takes the
+// caller's operands, so that the common path need not keep the ordered
+// ones in registers until then.
+[[gnu::noinline]] Binary128 sum_after_cancellation(const Binary128& a, const Binary128& b, std::uint64_t flip) {
+  const OrderedOperands operands = order_operands(a, b, flip);
+  return sum_of_finite(operands.big, operands.small, operands.subtract_mask, operands.negative);
 }
 
 // a + b when `flip` is 0, a - b when it is the sign bit: the common case of
@@ -131,12 +138,14 @@ inline u128 guarded_sum(const OrderedOperands& operands) {
 inline Binary128 signed_sum(const Binary128& a, const Binary128& b, std::uint64_t flip) {
   const OrderedOperands operands = order_operands(a, b, flip);
   if (biased_of(operands.big) == kMaxBiasedExponent) [[unlikely]] return sum_of_special(a, b, flip);
-  if (biased_of(operands.small) == 0) [[unlikely]] return sum_of_finite(a, b, flip);
-  const u128 result = guarded_sum<false>(operands);
+  if (biased_of(operands.small) == 0) [[unlikely]] {
+    return sum_of_finite(operands.big, operands.small, operands.subtract_mask, operands.negative);
+  }
+  const u128 result = guarded_sum<false>(operands.big, operands.small, operands.subtract_mask);
   // Normal operands two or more places apart leave the leading bit at 125
   // or above (bit 61 of the high word); closer ones may cancel to any depth.
   const std::uint64_t high = wide::high_half(result);
-  if (high >> (kFractionBits - 64) == 0) [[unlikely]] return sum_of_finite(a, b, flip);
+  if (high >> (kFractionBits - 64) == 0) [[unlikely]] return sum_after_cancellation(a, b, flip);
   // Leading bit at 64 + leading, 112 <= 64 + leading <= 127: shifted down
   // to 112. The guarded form scales big's significand by 2^14, which leaves
   // biased_big - 1 + (64 + leading - 126) as the working exponent.

@@ -110,9 +110,11 @@ inline Binary128 overflow_result(bool negative, int direction) {
 }
 
 // 0 or 1: what rounding adds to the packed bits of a result truncated
-// below its last place, `extra` being the nonzero bits cut off (bit 63 worth
-// half a unit) and `packed_low` the low word of the truncated result. Reads
-// the rounding direction.
+// below its last place, `extra` being the bits cut off (bit 63 worth half a
+// unit) and `packed_low` the low word of the truncated result. Reads the
+// rounding direction, also for an exact result: whether a result is exact
+// is a coin toss on many inputs, and the read costs less than the branch
+// mispredicted to avoid it.
 inline std::uint64_t rounding_increment(bool negative, std::uint64_t packed_low, std::uint64_t extra) {
   const int direction = rounding_direction();
   if (direction == FE_TONEAREST) [[likely]] {
@@ -123,9 +125,8 @@ inline std::uint64_t rounding_increment(bool negative, std::uint64_t packed_low,
     const std::uint64_t sum = extra + (kHalf - 1 + (packed_low & 1));
     return sum < extra;
   }
-  if (direction == FE_UPWARD) return !negative;
-  if (direction == FE_DOWNWARD) return negative;
-  return 0;  // toward zero: truncate
+  const bool away_from_zero = (direction == FE_UPWARD && !negative) || (direction == FE_DOWNWARD && negative);
+  return away_from_zero && extra != 0;  // toward zero: truncate
 }
 
 // round_and_pack for a working exponent outside the normal range: overflow,
@@ -136,8 +137,7 @@ Binary128 round_and_pack_outside_range(bool negative, std::int32_t exp, u128 sig
 // rounding direction fegetround() reports, and packs it with the given sign.
 // Contract: sig < 2^113, and sig >= 2^112 whenever exp > 0. Results below the
 // normal range are rounded as subnormals; results beyond the largest finite
-// value overflow by the rule of the direction. The direction is read at most
-// once, and only when the result is inexact or overflows.
+// value overflow by the rule of the direction. The direction is read once.
 inline Binary128 round_and_pack(bool negative, std::int32_t exp, u128 sig, std::uint64_t extra) {
   if (static_cast<std::uint32_t>(exp) > static_cast<std::uint32_t>(kLargestFiniteExp)) [[unlikely]] {
     return round_and_pack_outside_range(negative, exp, sig, extra);
@@ -147,9 +147,7 @@ inline Binary128 round_and_pack(bool negative, std::int32_t exp, u128 sig, std::
   // infinity the direction allows.
   const std::uint64_t high = (std::uint64_t{negative} << 63) |
                              ((std::uint64_t{static_cast<std::uint32_t>(exp)} << (kFractionBits - 64)) + wide::high_half(sig));
-  u128 packed = wide::make_u128(high, wide::low_half(sig));
-  if (extra != 0) packed += rounding_increment(negative, wide::low_half(sig), extra);
-  return from_bits(packed);
+  return from_bits(wide::make_u128(high, wide::low_half(sig)) + rounding_increment(negative, wide::low_half(sig), extra));
 }
 
 // The exact difference of two equal magnitudes: +0, or -0 when rounding
