@@ -97,6 +97,14 @@ class Divisor128 {
  public:
   explicit Divisor128(u128 value) : value_(value), inverse_(reciprocal(value)) {}
 
+  // floor(remainder * 2^64 / divisor) or a neighbour (one less or one
+  // more), from a multiply and an add: the first step of next_digit, for
+  // callers that can tell when the neighbour would matter. Requires
+  // remainder < divisor.
+  std::uint64_t estimate_digit(u128 remainder) const {
+    return high_half(u128{inverse_} * high_half(remainder) + remainder) + 1;
+  }
+
   // floor(remainder * 2^64 / divisor); remainder becomes remainder * 2^64
   // minus digit * divisor. Requires remainder < divisor.
   std::uint64_t next_digit(u128& remainder) const {
@@ -112,7 +120,7 @@ class Divisor128 {
     // least the estimate's fraction word; corrected with masks.
     const std::uint64_t too_large = std::uint64_t{0} - (high_half(rest) >= fraction);
     digit += too_large;
-    rest += value_ & make_u128(too_large, too_large);
+    rest += make_u128(high_half(value_) & too_large, low_half(value_) & too_large);
     if (rest >= value_) [[unlikely]] {
       digit += 1;
       rest -= value_;
