@@ -105,6 +105,20 @@ inline u128 guarded_sum(u128 big, u128 small, std::uint64_t subtract_mask) {
   return signed_infinity(operands.negative);  // the larger magnitude is the infinity
 }
 
+// Rounds a nonzero guarded sum of any size. The leading bit moved up to
+// 127 leaves a significand of 113 bits above kRoundBits more. The guarded
+// form scales big's significand by 2^14 and the shift by 2^shift, which
+// leaves exp_big - shift as the working exponent; the shift stops where
+// that exponent reaches 0, the subnormal range, so the result needs no
+// denormalising (on two subnormals that is a coin toss the branch in
+// round_and_pack would mispredict).
+inline Binary128 round_guarded_sum(u128 result, std::int32_t exp_big, bool negative) {
+  const int shift = std::min(wide::count_leading_zeros(result), exp_big);
+  const u128 normalized = result << shift;
+  return round_and_pack(negative, exp_big - shift, normalized >> kRoundBits,
+                        wide::low_half(normalized) << (64 - kRoundBits));
+}
+
 // The sum of finite operands of any kind: zeros, subnormals, cancellation
 // to any depth. The ordered operands come as scalars, which travel in
 // registers.
@@ -112,25 +126,14 @@ inline u128 guarded_sum(u128 big, u128 small, std::uint64_t subtract_mask) {
   const u128 result = guarded_sum<true>(big, small, subtract_mask);
   // Zero for equal magnitudes subtracted, or for two zeros.
   if (result == 0) return subtract_mask != 0 ? exact_zero_difference() : signed_zero(negative);
-  // The leading bit moved up to 127 leaves a significand of 113 bits above
-  // kRoundBits more. The guarded form scales big's significand by 2^14 and
-  // the shift by 2^shift, which leaves exp_big - shift as the working
-  // exponent; the shift stops where that exponent reaches 0, the subnormal
-  // range, so the result needs no denormalising. On two subnormals that is
-  // a coin toss the branch in round_and_pack would mispredict.
-  const std::int32_t exp_big = alignment_exponent<true>(big);
-  const int shift = std::min(wide::count_leading_zeros(result), exp_big);
-  const u128 normalized = result << shift;
-  return round_and_pack(negative, exp_big - shift, normalized >> kRoundBits,
-                        wide::low_half(normalized) << (64 - kRoundBits));
+  return round_guarded_sum(result, alignment_exponent<true>(big), negative);
 }
 
-// The sum after the common path found deep cancellation. Takes the
-// caller's operands, so that the common path need not keep the ordered
-// ones in registers until then.
-[[gnu::noinline]] Binary128 sum_after_cancellation(const Binary128& a, const Binary128& b, std::uint64_t flip) {
-  const OrderedOperands operands = order_operands(a, b, flip);
-  return sum_of_finite(operands.big, operands.small, operands.subtract_mask, operands.negative);
+// The exact difference of two normal magnitudes at most one place apart
+// that cancelled below 2^112 in the guarded form, or to zero.
+[[gnu::noinline]] Binary128 sum_after_cancellation(u128 result, std::int32_t exp_big, bool negative) {
+  if (result == 0) return exact_zero_difference();
+  return round_guarded_sum(result, exp_big, negative);
 }
 
 // a + b when `flip` is 0, a - b when it is the sign bit: the common case of
@@ -145,13 +148,14 @@ inline Binary128 signed_sum(const Binary128& a, const Binary128& b, std::uint64_
   // Normal operands two or more places apart leave the leading bit at 125
   // or above (bit 61 of the high word); closer ones may cancel to any depth.
   const std::uint64_t high = wide::high_half(result);
-  if (high >> (kFractionBits - 64) == 0) [[unlikely]] return sum_after_cancellation(a, b, flip);
+  const std::int32_t exp_big = alignment_exponent<false>(operands.big);
+  if (high >> (kFractionBits - 64) == 0) [[unlikely]] return sum_after_cancellation(result, exp_big, operands.negative);
   // Leading bit at 64 + leading, 112 <= 64 + leading <= 127: shifted down
   // to 112. The guarded form scales big's significand by 2^14, which leaves
   // biased_big - 1 + (64 + leading - 126) as the working exponent.
   const int leading = 63 - std::countl_zero(high);
   const int places = leading - (kFractionBits - 64);
-  return round_and_pack(operands.negative, alignment_exponent<false>(operands.big) + leading - 63,
+  return round_and_pack(operands.negative, exp_big + leading - 63,
                         wide::shift_right_below_64(result, places), (wide::low_half(result) << 1) << (63 - places));
 }
 
