@@ -12,7 +12,7 @@
 // addition. Here the signs only choose, through masks, whether the aligned
 // smaller significand is added or subtracted; the few branches left pick
 // out operands and results that are rare (zeros, subnormals, infinities,
-// NaNs, cancellation of 15 bits or more).
+// NaNs, deep cancellation).
 
 namespace fpsum {
 
@@ -26,9 +26,11 @@ constexpr u128 kMagnitudeMask = ~sign_bit(true);
 // Significands are worked on with their leading (implicit) bit at 126 of
 // 128: one bit above for the carry of an addition, 14 guard bits below the
 // last place. The bits of the smaller operand shifted out below bit 0 are
-// jammed into bit 0 ("sticky"). Rounding happens at bit 13 or higher, so
-// the jammed bit sits at least two places below every rounding boundary:
-// a value and its jammed stand-in then round alike, also after subtraction.
+// jammed into bit 0 ("sticky"). Bits are only lost when the operands lie
+// two or more places apart; the sum is then at least 2^125 and rounded at
+// bit 13 or higher, so the jammed bit sits at least two places below every
+// rounding boundary: a value and its jammed stand-in round alike, also
+// after subtraction.
 constexpr int kGuardBits = 14;
 constexpr int kRoundBits = 127 - kFractionBits;  // below the last place with the leading bit at 127
 
