@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "fpkernel/binary128.hpp"
 #include "fpkernel/binary128_kernel.hpp"
 
@@ -115,7 +113,11 @@ inline u128 guarded_sum(u128 big, u128 small, std::uint64_t subtract_mask) {
 // denormalising (on two subnormals that is a coin toss the branch in
 // round_and_pack would mispredict).
 inline Binary128 round_guarded_sum(u128 result, std::int32_t exp_big, bool negative) {
-  const int shift = std::min(wide::count_leading_zeros(result), exp_big);
+  // min(leading zeros, exp_big) by a mask: the compiler's own min becomes
+  // a branch, and on subnormal sums a coin toss.
+  const int leading_zeros = wide::count_leading_zeros(result);
+  const int excess = leading_zeros - exp_big;
+  const int shift = leading_zeros - (excess & ~(excess >> 31));
   const u128 normalized = result << shift;
   return round_and_pack(negative, exp_big - shift, normalized >> kRoundBits,
                         wide::low_half(normalized) << (64 - kRoundBits));
