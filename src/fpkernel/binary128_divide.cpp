@@ -29,8 +29,9 @@ inline Binary128 divide_normalized(bool negative, const Normalized& x, const Nor
   // worth half a unit. Its estimate is off by at most one, so unless it lies
   // within one of a multiple of a quarter unit (2^14), the exact digit and
   // the remainder fall on the same side of every rounding boundary, and the
-  // result is inexact. Only then is the exact digit needed (2^-12 of
-  // random quotients), which spares the longest chain of the division.
+  // result is inexact. Only near a boundary (about 2^-12 of random
+  // quotients, and an estimate wrapped round to 0 is among them) is the
+  // exact digit needed, which spares the longest chain of the division.
   std::uint64_t low_digit = divisor.estimate_digit(remainder);
   std::uint64_t sticky = 1;
   constexpr std::uint64_t kQuarterUnit = std::uint64_t{1} << 14;

@@ -145,9 +145,10 @@ inline Binary128 round_and_pack(bool negative, std::int32_t exp, u128 sig, std::
   // Packed before rounding: a carry out of bit 112 lands in the exponent
   // field, and out of the top finite exponent it yields exactly the
   // infinity the direction allows.
-  const std::uint64_t high = (std::uint64_t{negative} << 63) |
-                             ((std::uint64_t{static_cast<std::uint32_t>(exp)} << (kFractionBits - 64)) + wide::high_half(sig));
-  return from_bits(wide::make_u128(high, wide::low_half(sig)) + rounding_increment(negative, wide::low_half(sig), extra));
+  const std::uint64_t exponent_field = std::uint64_t{static_cast<std::uint32_t>(exp)} << (kFractionBits - 64);
+  const std::uint64_t high = (std::uint64_t{negative} << 63) | (exponent_field + wide::high_half(sig));
+  const std::uint64_t low = wide::low_half(sig);
+  return from_bits(wide::make_u128(high, low) + rounding_increment(negative, low, extra));
 }
 
 // The exact difference of two equal magnitudes: +0, or -0 when rounding
