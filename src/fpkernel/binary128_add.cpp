@@ -1,119 +1,172 @@
 #include "fpkernel/binary128.hpp"
 #include "fpkernel/binary128_kernel.hpp"
 
+// Addition and subtraction. Both become the sum a + (+/-b) of two signed
+// values; the one sum routine then adds or subtracts the magnitudes on a
+// single path. The textbook split into "add magnitudes" and "subtract
+// magnitudes" would put a branch on the operand signs in front of all the
+// work, and on random signs that branch is a coin toss the processor
+// mispredicts half of the time, costing about as much as the rest of the
+// addition. Here the signs only choose, through masks, whether the aligned
+// smaller significand is added or subtracted; the few branches left pick
+// out operands and results that are rare (zeros, subnormals, infinities,
+// NaNs, deep cancellation).
+
 namespace fpsum {
 
 namespace {
 
 using namespace b128kernel;
-using wide::Extended;
 
-// Either operand infinite or NaN, magnitudes being added.
-Binary128 add_special_magnitudes(const Binary128& a, const Binary128& b, bool negative) {
-  if (a.is_nan() || b.is_nan()) return propagate_nan(a, b);
-  return signed_infinity(negative);
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+constexpr u128 kMagnitudeMask = ~sign_bit(true);
+
+// Significands are worked on with their leading (implicit) bit at 126 of
+// 128: one bit above for the carry of an addition, 14 guard bits below the
+// last place. The bits of the smaller operand shifted out below bit 0 are
+// jammed into bit 0 ("sticky"). Bits are only lost when the operands lie
+// two or more places apart; the sum is then at least 2^125 and rounded at
+// bit 13 or higher, so the jammed bit sits at least two places below every
+// rounding boundary: a value and its jammed stand-in round alike, also
+// after subtraction.
+constexpr int kGuardBits = 14;
+constexpr int kRoundBits = 127 - kFractionBits;  // below the last place with the leading bit at 127
+
+constexpr std::uint32_t biased_of(u128 magnitude) { return static_cast<std::uint32_t>(magnitude >> kFractionBits); }
+
+// The significand of a finite magnitude with the guard bits below it. A
+// subnormal or zero has no implicit bit; `general` allows for them.
+template <bool general>
+constexpr u128 guarded_significand(u128 magnitude) {
+  const u128 implicit = general ? u128(biased_of(magnitude) != 0) << kFractionBits : kImplicitBit;
+  return ((magnitude & kFractionMask) | implicit) << kGuardBits;
 }
 
-// Either operand infinite or NaN, magnitudes being subtracted.
-Binary128 subtract_special_magnitudes(const Binary128& a, const Binary128& b, bool negative) {
-  if (a.is_nan() || b.is_nan()) return propagate_nan(a, b);
-  if (a.is_infinity() && b.is_infinity()) return b128::kDefaultNaN;  // invalid
-  return signed_infinity(a.is_infinity() ? negative : !negative);
+// The exponent a magnitude is aligned by: a subnormal counts as 1, as its
+// value is fraction * 2^(1 - bias - 112) like that of the smallest normals.
+template <bool general>
+constexpr std::int32_t alignment_exponent(u128 magnitude) {
+  const auto biased = static_cast<std::int32_t>(biased_of(magnitude));
+  return general ? biased + (biased == 0) : biased;
 }
 
-// Significand and working exponent of a finite operand as the magnitude
-// operations align it: a subnormal counts as exponent 1 without implicit bit.
-struct Aligned {
-  std::int32_t biased;
-  u128 sig;
+constexpr std::uint64_t all_ones_if_negative(std::uint64_t word) {
+  return static_cast<std::uint64_t>(static_cast<std::int64_t>(word) >> 63);
+}
+
+// The operands of a + b (`flip` 0) or a - b (`flip` the sign bit) as the sum
+// sees them: their magnitude bits in order, whether they subtract, and the
+// sign of the larger, which the result takes unless it is zero.
+struct OrderedOperands {
+  u128 big, small;
+  std::uint64_t subtract_mask;  // all ones when the magnitudes subtract
+  bool negative;
 };
 
-constexpr Aligned aligned_operand(std::uint32_t biased, u128 fraction) {
-  if (biased == 0) return {1, fraction};
-  return {static_cast<std::int32_t>(biased), fraction | kImplicitBit};
+inline OrderedOperands order_operands(const Binary128& a, const Binary128& b, std::uint64_t flip) {
+  const std::uint64_t subtract_mask = all_ones_if_negative(a.hi ^ b.hi ^ flip);
+  const u128 magnitude_a = wide::make_u128(a.hi & ~kSignBit, a.lo);
+  const u128 magnitude_b = wide::make_u128(b.hi & ~kSignBit, b.lo);
+  // Magnitude bits order like the magnitudes. The order is a coin toss on
+  // random operands, so the swap is done with the sign of the difference
+  // as a mask, which a compiler cannot turn back into a branch.
+  const u128 difference = magnitude_a - magnitude_b;  // below 2^127 either way
+  const std::uint64_t swap_mask = all_ones_if_negative(wide::high_half(difference));
+  const u128 exchange =
+      wide::make_u128(wide::high_half(difference) & swap_mask, wide::low_half(difference) & swap_mask);
+  // The larger magnitude has a's sign, or b's (as it enters the sum) when swapped.
+  const bool negative = all_ones_if_negative(a.hi ^ (subtract_mask & swap_mask)) != 0;
+  return {magnitude_a - exchange, magnitude_b + exchange, subtract_mask, negative};
 }
 
-// The operand of larger magnitude first. Random operands make the order a
-// coin toss, so it is chosen by masks rather than by a branch.
-struct Ordered {
-  Aligned big, small;
-  bool swapped;
-};
-
-inline Ordered order_by_magnitude(const Aligned& x, const Aligned& y) {
-  const bool swapped = (x.biased < y.biased) | ((x.biased == y.biased) & (x.sig < y.sig));
-  const u128 sig_mask = u128{0} - swapped;
-  const u128 sig_change = (x.sig ^ y.sig) & sig_mask;
-  const std::int32_t biased_change = (x.biased ^ y.biased) & -static_cast<std::int32_t>(swapped);
-  return {{x.biased ^ biased_change, x.sig ^ sig_change},
-          {y.biased ^ biased_change, y.sig ^ sig_change},
-          swapped};
+// big + small, or big - small when `subtract_mask` is all ones, in the
+// guarded form with the sticky bit jammed; big >= small are magnitude bits
+// of finite values. Unless `general` both are normal.
+template <bool general>
+inline u128 guarded_sum(u128 big, u128 small, std::uint64_t subtract_mask) {
+  const std::int32_t distance = alignment_exponent<general>(big) - alignment_exponent<general>(small);
+  // Past 127 places nothing but the sticky bit is left, as at 127.
+  const auto places = static_cast<std::uint32_t>(distance < 127 ? distance : 127);
+  const u128 small_sig = guarded_significand<general>(small);
+  // Bits are lost exactly when the shift passes the lowest set bit.
+  const u128 jammed = (small_sig >> places) | u128(static_cast<int>(places) > wide::count_trailing_zeros(small_sig));
+  // Subtracting adds the two's complement (jammed ^ mask) + 1; the + 1 is
+  // or-ed into big's guard bits, which are zero.
+  const u128 big_sig = guarded_significand<general>(big) | (subtract_mask & 1);
+  return big_sig + wide::make_u128(wide::high_half(jammed) ^ subtract_mask, wide::low_half(jammed) ^ subtract_mask);
 }
 
-// |a| + |b| with the given sign. a and b are the caller's operands unchanged.
-Binary128 add_magnitudes(const Binary128& a, const Binary128& b, bool negative) {
-  const std::uint32_t biased_a = a.biased_exponent();
-  const std::uint32_t biased_b = b.biased_exponent();
-  if (biased_a == kMaxBiasedExponent || biased_b == kMaxBiasedExponent) [[unlikely]] {
-    return add_special_magnitudes(a, b, negative);
+// At least one operand infinite or NaN: the caller's operands, for the
+// NaN rule.
+[[gnu::noinline]] Binary128 sum_of_special(const Binary128& a, const Binary128& b, std::uint64_t flip) {
+  if (a.is_nan() || b.is_nan()) return propagate_nan(a, b);
+  const OrderedOperands operands = order_operands(a, b, flip);
+  if (operands.subtract_mask != 0 && a.is_infinity() && b.is_infinity()) return b128::kDefaultNaN;  // invalid
+  return signed_infinity(operands.negative);  // the larger magnitude is the infinity
+}
+
+// Rounds a nonzero guarded sum of any size. The leading bit moved up to
+// 127 leaves a significand of 113 bits above kRoundBits more. The guarded
+// form scales big's significand by 2^14 and the shift by 2^shift, which
+// leaves exp_big - shift as the working exponent; the shift stops where
+// that exponent reaches 0, the subnormal range, so the result needs no
+// denormalising (on two subnormals that is a coin toss the branch in
+// round_and_pack would mispredict).
+inline Binary128 round_guarded_sum(u128 result, std::int32_t exp_big, bool negative) {
+  // min(leading zeros, exp_big) by a mask: the compiler's own min becomes
+  // a branch, and on subnormal sums a coin toss.
+  const int leading_zeros = wide::count_leading_zeros(result);
+  const int excess = leading_zeros - exp_big;
+  const int shift = leading_zeros - (excess & ~(excess >> 31));
+  const u128 normalized = result << shift;
+  return round_and_pack(negative, exp_big - shift, normalized >> kRoundBits,
+                        wide::low_half(normalized) << (64 - kRoundBits));
+}
+
+// The sum of finite operands of any kind: zeros, subnormals, cancellation
+// to any depth. The ordered operands come as scalars, which travel in
+// registers.
+[[gnu::noinline]] Binary128 sum_of_finite(u128 big, u128 small, std::uint64_t subtract_mask, bool negative) {
+  const u128 result = guarded_sum<true>(big, small, subtract_mask);
+  // Zero for equal magnitudes subtracted, or for two zeros.
+  if (result == 0) return subtract_mask != 0 ? exact_zero_difference() : signed_zero(negative);
+  return round_guarded_sum(result, alignment_exponent<true>(big), negative);
+}
+
+// The exact difference of two normal magnitudes at most one place apart
+// that cancelled below 2^112 in the guarded form, or to zero.
+[[gnu::noinline]] Binary128 sum_after_cancellation(u128 result, std::int32_t exp_big, bool negative) {
+  if (result == 0) return exact_zero_difference();
+  return round_guarded_sum(result, exp_big, negative);
+}
+
+// a + b when `flip` is 0, a - b when it is the sign bit: the common case of
+// two normal operands inline, the rest handed on.
+inline Binary128 signed_sum(const Binary128& a, const Binary128& b, std::uint64_t flip) {
+  const OrderedOperands operands = order_operands(a, b, flip);
+  if (biased_of(operands.big) == kMaxBiasedExponent) [[unlikely]] return sum_of_special(a, b, flip);
+  if (biased_of(operands.small) == 0) [[unlikely]] {
+    return sum_of_finite(operands.big, operands.small, operands.subtract_mask, operands.negative);
   }
-  const Ordered ordered =
-      order_by_magnitude(aligned_operand(biased_a, fraction_of(a)), aligned_operand(biased_b, fraction_of(b)));
-  const Aligned& big = ordered.big;
-  const Extended shifted =
-      shift_right_capped(ordered.small.sig, 0, static_cast<std::uint32_t>(big.biased - ordered.small.biased));
-  // The sum lies below 2^114 (two subnormals stay below 2^113, a carry into
-  // bit 112 making them normal); a carry into bit 113 is halved away.
-  const Renormalized sum = renormalize_carry(big.sig + shifted.sig, shifted.extra);
-  return round_and_pack(negative, big.biased - 1 + sum.carry, sum.sig, sum.extra);
-}
-
-// |big| - |small| when the exponents differ by at most one: the difference
-// is exact one place below big's last bit, and may cancel to any depth.
-Binary128 subtract_close(bool negative, const Aligned& big, const Aligned& small) {
-  const int distance = big.biased - small.biased;
-  const u128 difference = (big.sig << distance) - small.sig;
-  if (difference == 0) return exact_zero_difference();
-  const std::int32_t exp = big.biased - 1 - distance;  // working exponent of difference's units
-  const int shift = wide::count_leading_zeros(difference) - (127 - kFractionBits);
-  if (shift < 0) return round_and_pack(negative, exp + 1, difference >> 1, wide::low_half(difference) << 63);
-  return round_and_pack(negative, exp - shift, difference << shift, 0);
-}
-
-// ||a| - |b||, with the given sign when |a| > |b| and the opposite one when
-// |a| < |b|; equal magnitudes give the exact zero of the rounding direction.
-Binary128 subtract_magnitudes(const Binary128& a, const Binary128& b, bool negative) {
-  const std::uint32_t biased_a = a.biased_exponent();
-  const std::uint32_t biased_b = b.biased_exponent();
-  if (biased_a == kMaxBiasedExponent || biased_b == kMaxBiasedExponent) [[unlikely]] {
-    return subtract_special_magnitudes(a, b, negative);
-  }
-  const Ordered ordered =
-      order_by_magnitude(aligned_operand(biased_a, fraction_of(a)), aligned_operand(biased_b, fraction_of(b)));
-  const Aligned& big = ordered.big;
-  negative ^= ordered.swapped;
-  const auto distance = static_cast<std::uint32_t>(big.biased - ordered.small.biased);
-  if (distance <= 1) [[unlikely]] return subtract_close(negative, big, ordered.small);
-  // Two or more places apart the difference stays above 2^111: at most one
-  // place to renormalise. 192-bit subtraction big.sig:0 - shifted.sig:shifted.extra.
-  const Extended shifted = shift_right_capped(ordered.small.sig, 0, distance);
-  const std::uint64_t extra = std::uint64_t{0} - shifted.extra;
-  const u128 difference = big.sig - shifted.sig - (shifted.extra != 0);
-  const auto shift = static_cast<std::uint32_t>(difference < kImplicitBit);
-  return round_and_pack(negative, big.biased - 1 - static_cast<std::int32_t>(shift),
-                        (difference << shift) | ((extra >> 63) & shift), (extra << shift) | (extra & 1));
+  const u128 result = guarded_sum<false>(operands.big, operands.small, operands.subtract_mask);
+  // Normal operands two or more places apart leave the leading bit at 125
+  // or above (bit 61 of the high word); closer ones may cancel to any depth.
+  const std::uint64_t high = wide::high_half(result);
+  const std::int32_t exp_big = alignment_exponent<false>(operands.big);
+  if (high >> (kFractionBits - 64) == 0) [[unlikely]] return sum_after_cancellation(result, exp_big, operands.negative);
+  // Leading bit at 64 + leading, 112 <= 64 + leading <= 127: shifted down
+  // to 112. The guarded form scales big's significand by 2^14, which leaves
+  // biased_big - 1 + (64 + leading - 126) as the working exponent.
+  const int leading = 63 - std::countl_zero(high);
+  const int places = leading - (kFractionBits - 64);
+  return round_and_pack(operands.negative, exp_big + leading - 63,
+                        wide::shift_right_below_64(result, places), (wide::low_half(result) << 1) << (63 - places));
 }
 
 }  // namespace
 
-Binary128 add(const Binary128& a, const Binary128& b) {
-  if (a.sign() == b.sign()) return add_magnitudes(a, b, a.sign());
-  return subtract_magnitudes(a, b, a.sign());
-}
+Binary128 add(const Binary128& a, const Binary128& b) { return signed_sum(a, b, 0); }
 
-Binary128 subtract(const Binary128& a, const Binary128& b) {
-  if (a.sign() == b.sign()) return subtract_magnitudes(a, b, a.sign());
-  return add_magnitudes(a, b, a.sign());
-}
+Binary128 subtract(const Binary128& a, const Binary128& b) { return signed_sum(a, b, kSignBit); }
 
 }  // namespace fpsum

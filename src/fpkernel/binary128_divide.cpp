@@ -22,13 +22,25 @@ inline Binary128 divide_normalized(bool negative, const Normalized& x, const Nor
   // The quotient's significand will be (x.sig / y.sig) * 2^113 (or 2^112).
   const std::int32_t exp = x.exp - y.exp + kBias - 1 - smaller;
   if (exp < kOnlyStickyExp) [[unlikely]] return round_and_pack(negative, exp, kImplicitBit, 0);
-  u128 remainder = x.sig << (14 + smaller);
+  u128 remainder = wide::shift_left_below_64(x.sig, 14 + smaller);
   const wide::Divisor128 divisor(y.sig << 15);
   const std::uint64_t high_digit = divisor.next_digit(remainder);
-  const std::uint64_t low_digit = divisor.next_digit(remainder);
+  // The low digit holds the 15 bits below the last place, the top one
+  // worth half a unit. Its estimate is off by at most one, so unless it lies
+  // within one of a multiple of a quarter unit (2^14), the exact digit and
+  // the remainder fall on the same side of every rounding boundary, and the
+  // result is inexact. Only near a boundary (about 2^-12 of random
+  // quotients, and an estimate wrapped round to 0 is among them) is the
+  // exact digit needed, which spares the longest chain of the division.
+  std::uint64_t low_digit = divisor.estimate_digit(remainder);
+  std::uint64_t sticky = 1;
+  constexpr std::uint64_t kQuarterUnit = std::uint64_t{1} << 14;
+  if (((low_digit - 2) & (kQuarterUnit - 1)) >= kQuarterUnit - 3) [[unlikely]] {
+    low_digit = divisor.next_digit(remainder);
+    sticky = remainder != 0;
+  }
   const u128 quotient = wide::make_u128(high_digit, low_digit);
-  const std::uint64_t extra = (low_digit << 49) | (remainder != 0);
-  return round_and_pack(negative, exp, quotient >> 15, extra);
+  return round_and_pack(negative, exp, quotient >> 15, (low_digit << 49) | sticky);
 }
 
 // Operands that are not both normal: subnormals, zeros, infinities, NaNs.

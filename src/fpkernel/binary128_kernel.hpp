@@ -10,6 +10,7 @@
 // implicit bit adds the missing 1 to the exponent field, and a rounding carry
 // out of the significand moves into the exponent by itself.
 
+#include <bit>
 #include <cfenv>
 #include <cstdint>
 
@@ -30,9 +31,11 @@ inline constexpr u128 kFractionMask = kImplicitBit - 1;
 inline constexpr std::int32_t kLargestFiniteExp = 0x7FFD;
 
 constexpr u128 to_bits(const Binary128& x) { return wide::make_u128(x.hi, x.lo); }
-constexpr Binary128 from_bits(u128 bits) {
-  return Binary128{wide::low_half(bits), wide::high_half(bits)};
-}
+// A bit copy: Binary128 holds the low half first, as a little-endian u128
+// does. Unlike building the struct from two halves, it keeps GCC from
+// assembling the result in a vector register through memory.
+static_assert(std::endian::native == std::endian::little);
+constexpr Binary128 from_bits(u128 bits) { return std::bit_cast<Binary128>(bits); }
 constexpr u128 fraction_of(const Binary128& x) { return to_bits(x) & kFractionMask; }
 constexpr u128 sign_bit(bool negative) { return u128{negative} << 127; }
 
@@ -106,45 +109,46 @@ inline Binary128 overflow_result(bool negative, int direction) {
   return from_bits(sign_bit(negative) | ((u128{kMaxBiasedExponent} << kFractionBits) - 1));
 }
 
+// 0 or 1: what rounding adds to the packed bits of a result truncated
+// below its last place, `extra` being the bits cut off (bit 63 worth half a
+// unit) and `packed_low` the low word of the truncated result. Reads the
+// rounding direction, also for an exact result: whether a result is exact
+// is a coin toss on many inputs, and the read costs less than the branch
+// mispredicted to avoid it.
+inline std::uint64_t rounding_increment(bool negative, std::uint64_t packed_low, std::uint64_t extra) {
+  const int direction = rounding_direction();
+  if (direction == FE_TONEAREST) [[likely]] {
+    // Up above one half, and at one half when the last bit is odd (ties to
+    // even): exactly when extra + (half - 1 + last bit) carries out of 64
+    // bits. No branch: on random operands the outcome is a coin toss.
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    const std::uint64_t sum = extra + (kHalf - 1 + (packed_low & 1));
+    return sum < extra;
+  }
+  const bool away_from_zero = (direction == FE_UPWARD && !negative) || (direction == FE_DOWNWARD && negative);
+  return away_from_zero && extra != 0;  // toward zero: truncate
+}
+
+// round_and_pack for a working exponent outside the normal range: overflow,
+// or a result to be denormalised.
+Binary128 round_and_pack_outside_range(bool negative, std::int32_t exp, u128 sig, std::uint64_t extra);
+
 // Rounds (sig + extra / 2^64) * 2^(exp - 16494) once to binary128 in the
 // rounding direction fegetround() reports, and packs it with the given sign.
 // Contract: sig < 2^113, and sig >= 2^112 whenever exp > 0. Results below the
 // normal range are rounded as subnormals; results beyond the largest finite
-// value overflow by the rule of the direction. The direction is read at most
-// once, and only when the result is inexact or overflows.
+// value overflow by the rule of the direction. The direction is read once.
 inline Binary128 round_and_pack(bool negative, std::int32_t exp, u128 sig, std::uint64_t extra) {
-  if (static_cast<std::uint32_t>(exp) > static_cast<std::uint32_t>(kLargestFiniteExp))
-      [[unlikely]] {
-    if (exp > 0) return overflow_result(negative, rounding_direction());
-    // Below the normal range: denormalise.
-    const auto places = static_cast<std::uint32_t>(exp < -200 ? 200 : -exp);
-    const wide::Extended shifted = shift_right_capped(sig, extra, places);
-    sig = shifted.sig;
-    extra = shifted.extra;
-    exp = 0;
+  if (static_cast<std::uint32_t>(exp) > static_cast<std::uint32_t>(kLargestFiniteExp)) [[unlikely]] {
+    return round_and_pack_outside_range(negative, exp, sig, extra);
   }
-  if (extra != 0) {
-    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-    switch (rounding_direction()) {
-      case FE_TONEAREST:
-        // Up from one half on; a tie then goes to the even neighbour. No
-        // branch: on random operands the outcome is a coin toss.
-        sig += extra >> 63;
-        sig &= ~u128{extra == kHalf};
-        break;
-      case FE_UPWARD:
-        sig += !negative;
-        break;
-      case FE_DOWNWARD:
-        sig += negative;
-        break;
-      default:  // toward zero: truncate
-        break;
-    }
-  }
-  // A carry out of bit 112 lands in the exponent field; out of the top
-  // finite exponent it yields exactly the infinity the direction allows.
-  return from_bits(sign_bit(negative) | ((u128(static_cast<std::uint32_t>(exp)) << kFractionBits) + sig));
+  // Packed before rounding: a carry out of bit 112 lands in the exponent
+  // field, and out of the top finite exponent it yields exactly the
+  // infinity the direction allows.
+  const std::uint64_t exponent_field = std::uint64_t{static_cast<std::uint32_t>(exp)} << (kFractionBits - 64);
+  const std::uint64_t high = (std::uint64_t{negative} << 63) | (exponent_field + wide::high_half(sig));
+  const std::uint64_t low = wide::low_half(sig);
+  return from_bits(wide::make_u128(high, low) + rounding_increment(negative, low, extra));
 }
 
 // The exact difference of two equal magnitudes: +0, or -0 when rounding

@@ -23,6 +23,25 @@ constexpr int count_leading_zeros(u128 x) {
   return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(low_half(x));
 }
 
+// Trailing zero bits of x; 128 for zero.
+constexpr int count_trailing_zeros(u128 x) {
+  const std::uint64_t low = low_half(x);
+  return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(high_half(x));
+}
+
+// x << places for places below 64, spelt so that no test for shifts of 64
+// or more is generated.
+constexpr u128 shift_left_below_64(u128 x, int places) {
+  const std::uint64_t high = (high_half(x) << places) | ((low_half(x) >> 1) >> (63 - places));
+  return make_u128(high, low_half(x) << places);
+}
+
+// x >> places for places below 64, likewise.
+constexpr u128 shift_right_below_64(u128 x, int places) {
+  const std::uint64_t low = (low_half(x) >> places) | ((high_half(x) << 1) << (63 - places));
+  return make_u128(high_half(x) >> places, low);
+}
+
 // A significand followed by 64 more bits below its last place: `extra` bit 63
 // is worth half a unit of `sig`, and bit 0 is "sticky": it is set whenever any
 // nonzero bit lies further down, so a nonzero tail is never mistaken for zero
@@ -78,6 +97,14 @@ class Divisor128 {
  public:
   explicit Divisor128(u128 value) : value_(value), inverse_(reciprocal(value)) {}
 
+  // floor(remainder * 2^64 / divisor) or a neighbour (one less or one
+  // more), from a multiply and an add: the first step of next_digit, for
+  // callers that can tell when the neighbour would matter. Requires
+  // remainder < divisor.
+  std::uint64_t estimate_digit(u128 remainder) const {
+    return high_half(u128{inverse_} * high_half(remainder) + remainder) + 1;
+  }
+
   // floor(remainder * 2^64 / divisor); remainder becomes remainder * 2^64
   // minus digit * divisor. Requires remainder < divisor.
   std::uint64_t next_digit(u128& remainder) const {
@@ -93,7 +120,7 @@ class Divisor128 {
     // least the estimate's fraction word; corrected with masks.
     const std::uint64_t too_large = std::uint64_t{0} - (high_half(rest) >= fraction);
     digit += too_large;
-    rest += value_ & make_u128(too_large, too_large);
+    rest += make_u128(high_half(value_) & too_large, low_half(value_) & too_large);
     if (rest >= value_) [[unlikely]] {
       digit += 1;
       rest -= value_;
