@@ -34,8 +34,10 @@ def main(paths):
         for other, (theirs, other_unit) in times.items():
             other_parts = other.split("/")
             if other_parts[:2] == parts[:2] and other_parts[2] != "fpsum" and len(other_parts) == 3:
+                ratio = ours / theirs
+                shown = f"{ratio:.2f}" if ratio >= 0.1 else f"{ratio:.3f}"
                 print(f"| {parts[0]} | {parts[1]} | {ours:.1f} {unit} | {other_parts[2]} "
-                      f"| {theirs:.1f} {other_unit} | {ours / theirs:.2f} |")
+                      f"| {theirs:.1f} {other_unit} | {shown} |")
 
 
 if __name__ == "__main__":
