@@ -84,7 +84,7 @@ LineResult ConsoleInput::read_line(CarriageReturns rule) {
       end_ -= begin_;
       begin_ = 0;
     }
-    if (end_ == buffer_.size() && !grow()) return {LineStatus::NoMemory, {}, ENOMEM};
+    if (end_ == buffer_.size() && !grow()) return {LineStatus::NoMemory, {}, 0};
     const long count = fill();
     if (count < 0) {
       if (errno == EINTR) continue;
@@ -94,7 +94,7 @@ LineResult ConsoleInput::read_line(CarriageReturns rule) {
     if (count == 0) {
       if (end_ == begin_) return {LineStatus::EndOfInput, {}, 0};
       // A last line without a line feed still counts as a line.
-      if (end_ == buffer_.size() && !grow()) return {LineStatus::NoMemory, {}, ENOMEM};
+      if (end_ == buffer_.size() && !grow()) return {LineStatus::NoMemory, {}, 0};
       buffer_[end_++] = '\n';
       continue;
     }

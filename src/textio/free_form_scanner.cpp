@@ -97,17 +97,14 @@ class ItemScanner {
   bool next_line() { return take_line(input_.read_line(CarriageReturns::DropAll)); }
 
   bool take_line(const LineResult& result) {
-    switch (result.status) {
-      case LineStatus::Ok:
-        cursor_ = result.text.data();
-        end_ = cursor_ + result.text.size();
-        return true;
-      case LineStatus::EndOfInput: fail(runtime::msg::kEndOfFile); break;
-      case LineStatus::ReadError: fail(runtime::msg::kReadError); break;
-      case LineStatus::NoMemory: fail(runtime::msg::kNoBufferMemory); break;
+    if (result.status != LineStatus::Ok) {
+      fail(line_failure_message(result.status));
+      failure_.os_error = result.os_error;
+      return false;
     }
-    failure_.os_error = result.os_error;
-    return false;
+    cursor_ = result.text.data();
+    end_ = cursor_ + result.text.size();
+    return true;
   }
 
   // Passes over blanks, tabs, carriage returns and whole lines; false (a

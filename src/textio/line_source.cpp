@@ -4,18 +4,22 @@
 
 namespace fpsum::textio {
 
+int line_failure_message(LineStatus status) {
+  switch (status) {
+    case LineStatus::Ok: return 0;
+    case LineStatus::EndOfInput: return runtime::msg::kEndOfFile;
+    case LineStatus::ReadError: return runtime::msg::kReadError;
+    case LineStatus::NoMemory: return runtime::msg::kNoBufferMemory;
+  }
+  return runtime::msg::kReadError;
+}
+
 std::string_view read_line_or_fail(LineSource& source, CarriageReturns rule) {
   const LineResult result = source.read_line(rule);
-  switch (result.status) {
-    case LineStatus::Ok: return result.text;
-    case LineStatus::EndOfInput:
-      runtime::report_io_failure(runtime::msg::kEndOfFile, source.name(), result.os_error);
-    case LineStatus::ReadError:
-      runtime::report_io_failure(runtime::msg::kReadError, source.name(), result.os_error);
-    case LineStatus::NoMemory:
-      runtime::report_io_failure(runtime::msg::kNoBufferMemory, source.name(), 0);
+  if (result.status != LineStatus::Ok) {
+    runtime::report_io_failure(line_failure_message(result.status), source.name(), result.os_error);
   }
-  return {};
+  return result.text;
 }
 
 }  // namespace fpsum::textio

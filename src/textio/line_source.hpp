@@ -14,7 +14,7 @@ enum class LineStatus : unsigned char {
   Ok,          // `text` holds the line, without its terminator
   EndOfInput,  // a read of no bytes at the start of a line (error 24)
   ReadError,   // the read call failed; `os_error` says why (error 39)
-  NoMemory,    // the line buffer could not grow (error 98)
+  NoMemory,    // the line buffer could not grow (error 98); no os_error
 };
 
 struct LineResult {
@@ -31,6 +31,9 @@ class LineSource {
   virtual LineResult read_line(CarriageReturns rule) = 0;
   virtual runtime::UnitName name() const = 0;
 };
+
+// The message number that reports a failed line read (24, 39 or 98); 0 for Ok.
+int line_failure_message(LineStatus status);
 
 // Reads the next line of `source`; a failure is reported for the source's
 // unit (24, 39 or 98) and does not return.
