@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "fpkernel/binary128.hpp"
-#include "textio/memory_line_source.hpp"
+#include "console/memory_line_source.hpp"
 #include "textio/number_input.hpp"
 
 namespace {
 
 using fpsum::Binary128;
-using fpsum::textio::MemoryLineSource;
+using fpsum::console::MemoryLineSource;
 
 std::vector<std::string> short_inputs() { return {"1.5", "1e8", "0.1", "16777217"}; }
 

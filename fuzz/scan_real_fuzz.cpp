@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
-#include "textio/memory_line_source.hpp"
+#include "console/memory_line_source.hpp"
 #include "textio/scan_real.hpp"
 
 namespace fpsum::fuzz {
@@ -130,7 +130,7 @@ struct Outcome {
 // floating-point mode, and checks the outcomes every input may have.
 template <class T>
 Outcome<T> scan(const std::vector<std::string>& lines, const T& initial) {
-  textio::MemoryLineSource source(lines);
+  console::MemoryLineSource source(lines);
   T item = initial;
   textio::ScanFailure failure;
   ScanStatus status;

@@ -38,7 +38,7 @@ class FreeFormOutput : public ::testing::Test {
   }
 
   std::FILE* file_;
-  OutputUnit unit_;
+  console::OutputUnit unit_;
 };
 
 TEST_F(FreeFormOutput, UlpLines) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fpkernel/binary128.hpp"
-#include "textio/memory_line_source.hpp"
+#include "console/memory_line_source.hpp"
 #include "textio/number_token.hpp"
 #include "textio/number_input.hpp"
 #include "textio/scan_real.hpp"
@@ -35,7 +35,7 @@ struct Outcome {
 };
 
 template <class T>
-Outcome scan(LineSource& source, T& item) {
+Outcome scan(console::LineSource& source, T& item) {
   ScanFailure failure;
   const ScanStatus status = scan_real(source, item, failure);
   return {status, status == ScanStatus::Failed ? failure.message : 0, failure.os_error};
@@ -48,7 +48,7 @@ struct Result {
 };
 
 Result read_as(std::vector<std::string> lines, char format) {
-  MemoryLineSource source(std::move(lines));
+  console::MemoryLineSource source(std::move(lines));
   float single = 42.0f;
   double dual = 42.0;
   Binary128 quad = Binary128::from_words(0x40045000, 0, 0, 0);  // 42
@@ -274,7 +274,7 @@ TEST(NumberInputTable, EveryRowInEveryFormat) {
 }
 
 TEST(NumberInput, EachStatementStartsOnAFreshLine) {
-  MemoryLineSource source({"1.5 abc", "2.5 7", "", "3*", "4"});
+  console::MemoryLineSource source({"1.5 abc", "2.5 7", "", "3*", "4"});
   double value = 0;
   ASSERT_EQ(scan(source, value).status, ScanStatus::Value);
   EXPECT_EQ(value, 1.5);
@@ -287,15 +287,15 @@ TEST(NumberInput, EachStatementStartsOnAFreshLine) {
 }
 
 TEST(NumberInput, LineFailuresKeepTheirNumberAndSystemError) {
-  MemoryLineSource failing({""});
-  failing.fail_at_end(LineStatus::ReadError, 5);
+  console::MemoryLineSource failing({""});
+  failing.fail_at_end(console::LineStatus::ReadError, 5);
   double value = 0;
   const Outcome read_error = scan(failing, value);
   EXPECT_EQ(read_error.message, 39);
   EXPECT_EQ(read_error.os_error, 5);
 
-  MemoryLineSource no_memory({});
-  no_memory.fail_at_end(LineStatus::NoMemory, 0);
+  console::MemoryLineSource no_memory({});
+  no_memory.fail_at_end(console::LineStatus::NoMemory, 0);
   EXPECT_EQ(scan(no_memory, value).message, 98);
 }
 
@@ -316,10 +316,10 @@ TEST(NumberToken, UsualSpellingAgreesWithTheFullGrammar) {
                               : i % 3 == 1 ? random_text(rng, "000123456789.dDqQ+-xX", 12)
                                            : random_text(rng, "00000123456789012345678901234567890123456789.", 48);
     DecimalNumber plain, grammar;
-    const std::size_t length = parse_plain_number(token, kKeptDigitsSingleDouble, plain);
+    const std::size_t length = parse_plain_number(token, decimal::kKeptDigitsSingleDouble, plain);
     if (length != token.size() || length == 0) continue;
     ++accepted;
-    ASSERT_EQ(parse_number_by_grammar(token, kKeptDigitsSingleDouble, grammar), TokenStatus::Ok) << token;
+    ASSERT_EQ(parse_number_by_grammar(token, decimal::kKeptDigitsSingleDouble, grammar), TokenStatus::Ok) << token;
     ASSERT_EQ(plain.digit_count, grammar.digit_count) << token;
     ASSERT_EQ(plain.head, grammar.head) << token;
     if (plain.digit_count > DecimalNumber::kHeadDigits) {
@@ -341,12 +341,12 @@ TEST(NumberInput, UsualLineShortcutAgreesWithTheScanner) {
   for (int i = 0; i < 100000; ++i) {
     const std::string line = random_text(rng, i % 2 ? " \t\r0000123456789.eE+-dD,/()*'iInNtT" : " 0123456789.", 24);
     DecimalNumber shortcut;
-    if (!scan_usual_number(line, kKeptDigitsQuad, shortcut)) continue;
+    if (!scan_usual_number(line, decimal::kKeptDigitsQuad, shortcut)) continue;
     ++taken;
-    MemoryLineSource source({line});
+    console::MemoryLineSource source({line});
     TokenValue value;
     ScanFailure failure;
-    ASSERT_EQ(scan_free_form_item(source, source.read_line(CarriageReturns::DropAll), kKeptDigitsQuad, value, failure),
+    ASSERT_EQ(scan_free_form_item(source, source.read_line(console::CarriageReturns::DropAll), decimal::kKeptDigitsQuad, value, failure),
               ScanStatus::Value)
         << line;
     ASSERT_EQ(value.kind, TokenKind::Number) << line;
@@ -379,14 +379,14 @@ TEST(NumberInput, ArbitraryLinesGiveAnOutcome) {
 }
 
 TEST(NumberInputDeathTest, FailureIsReportedForTheConsoleInput) {
-  MemoryLineSource source({"1.5x"});
+  console::MemoryLineSource source({"1.5x"});
   double value = 0;
   EXPECT_EXIT(read_real(source, value), testing::ExitedWithCode(59),
               "list-directed I/O syntax error, unit -4, file CONIN\\$");
 }
 
 TEST(NumberInput, ReadRealStoresTheValue) {
-  MemoryLineSource source({"  -2.5e-1", "/"});
+  console::MemoryLineSource source({"  -2.5e-1", "/"});
   Binary128 quad = b128::kOne;
   read_real(source, quad);
   EXPECT_TRUE(same_bits(quad, Binary128::from_words(0xBFFD0000, 0, 0, 0)));

@@ -7,11 +7,11 @@
 #include "dialogue/precision_choice.hpp"
 #include "dialogue/report_file.hpp"
 #include "fpkernel/fp_mode.hpp"
-#include "textio/console_input.hpp"
+#include "console/console_input.hpp"
 #include "textio/formatted_write.hpp"
 #include "textio/free_form_output.hpp"
-#include "textio/output_unit.hpp"
-#include "textio/single_key.hpp"
+#include "console/output_unit.hpp"
+#include "console/single_key.hpp"
 #include "textio/text_field.hpp"
 #include "textio/text_field_read.hpp"
 
@@ -23,7 +23,7 @@ using namespace formats;
 constexpr std::size_t kTagLength = 80;
 constexpr std::size_t kPrecisionLetterLength = 1;
 
-void write_banner(textio::OutputUnit& console) {
+void write_banner(console::OutputUnit& console) {
   write_formatted(console, kText, {"Calculul sumelor:"});
   write_formatted(console, kText, {"sum = x+a-x"});
   write_formatted(console, kText, {"sum_1 = x-x+a"});
@@ -31,7 +31,7 @@ void write_banner(textio::OutputUnit& console) {
   write_formatted(console, kEmptyThenText, {"Nume fisier de iesire: sum-C.rez"});
 }
 
-Precision ask_precision(textio::OutputUnit& console, textio::LineSource& input) {
+Precision ask_precision(console::OutputUnit& console, console::LineSource& input) {
   write_formatted(console, kEmptyThenText,
                   {"Precizia: 1 caracter (S,s: simpla; D,d: dubla; Q,q: cvadrupla): "});
   textio::TextField letter(kPrecisionLetterLength);
@@ -41,15 +41,15 @@ Precision ask_precision(textio::OutputUnit& console, textio::LineSource& input) 
 
 // Asks whether to go on; only Y or y does. The key is not echoed, so what
 // follows continues on the prompt's line.
-bool another_experiment(textio::OutputUnit& console) {
+bool another_experiment(console::OutputUnit& console) {
   write_formatted(console, kTwoEmptyThenPrompt, {"Alt x (Y,y/char): "});
-  const unsigned char key = textio::read_key();
+  const unsigned char key = console::read_key();
   if (key != 'Y' && key != 'y') return false;
   textio::write_free_form(console, {});
   return true;
 }
 
-void write_closing(textio::OutputUnit& console, const textio::TextField& report_name) {
+void write_closing(console::OutputUnit& console, const textio::TextField& report_name) {
   textio::write_free_form(console,
                           {" Output File: \"", report_name.without_trailing_blanks(), "\""});
   write_formatted(console, kEmptyThenText, {"Apasa orice tasta"});
@@ -62,8 +62,8 @@ void run_dialogue() {
   // denormals-are-zero from the first action on.
   fpmode::enable_flush_and_denormals_are_zero();
 
-  textio::OutputUnit& console = textio::OutputUnit::console();
-  textio::LineSource& input = textio::ConsoleInput::standard_input();
+  console::OutputUnit& console = console::OutputUnit::console();
+  console::LineSource& input = console::ConsoleInput::standard_input();
 
   write_banner(console);
   write_formatted(console, kPrompt, {"Introdu \"C\" (text <= 80 chars): "});
@@ -71,7 +71,7 @@ void run_dialogue() {
   textio::read_text_field(input, tag);
 
   const textio::TextField report_name = report_file_name(tag);
-  textio::OutputUnit& report = open_report(report_name);
+  console::OutputUnit& report = open_report(report_name);
   write_report_header(report);
 
   ExperimentValues values;
@@ -82,7 +82,7 @@ void run_dialogue() {
 
   write_closing(console, report_name);
   // The key that ends the wait stays unread.
-  textio::wait_for_key();
+  console::wait_for_key();
 }
 
 }  // namespace fpsum::dialogue

@@ -22,7 +22,7 @@ void write_heading(const ExperimentUnits& units) {
 
 // Each value is computed just before it is written.
 template <class T>
-void write_section(textio::OutputUnit& report, const T& x, const T& a, bool a_is_ulp) {
+void write_section(console::OutputUnit& report, const T& x, const T& a, bool a_is_ulp) {
   using V = Variant<T>;
   write_formatted(report, kEmptyThenText, {V::kReportHeading});
   write_formatted(report, kText, {V::kHyphens});

@@ -2,8 +2,8 @@
 
 #include "fpkernel/binary128.hpp"
 #include "fpkernel/precision.hpp"
-#include "textio/line_source.hpp"
-#include "textio/output_unit.hpp"
+#include "console/line_source.hpp"
+#include "console/output_unit.hpp"
 
 namespace fpsum::dialogue {
 
@@ -18,9 +18,9 @@ struct ExperimentValues {
 
 // The streams one experiment talks to.
 struct ExperimentUnits {
-  textio::OutputUnit& console;
-  textio::LineSource& input;
-  textio::OutputUnit& report;
+  console::OutputUnit& console;
+  console::LineSource& input;
+  console::OutputUnit& report;
 };
 
 // Runs one experiment: reads x, shows ulp(x), reads a (0 stands for ulp(x)),

@@ -24,13 +24,13 @@ class ReportUnit final : public runtime::ExitClosable {
       : output_(fd, kReportUnitNumber, std::move(full_path), /*cut_after_first_record=*/true) {
     runtime::register_for_exit(*this);
   }
-  textio::OutputUnit& output() { return output_; }
+  console::OutputUnit& output() { return output_; }
 
   int close_for_exit() noexcept override { return ::close(output_.fd()) == 0 ? 0 : errno; }
   runtime::UnitName unit_name() const noexcept override { return output_.name(); }
 
  private:
-  textio::OutputUnit output_;
+  console::OutputUnit output_;
 };
 
 std::string full_path_of(std::string_view relative_name) {
@@ -68,7 +68,7 @@ textio::TextField report_file_name(const textio::TextField& tag) {
   return field;
 }
 
-textio::OutputUnit& open_report(const textio::TextField& name) {
+console::OutputUnit& open_report(const textio::TextField& name) {
   // The field always starts with "Sum-", so dropping its trailing blanks
   // gives exactly the name handed to the file system.
   const std::string file_name(name.without_trailing_blanks());
@@ -98,7 +98,7 @@ textio::OutputUnit& open_report(const textio::TextField& name) {
   return report->output();
 }
 
-void write_report_header(textio::OutputUnit& report) {
+void write_report_header(console::OutputUnit& report) {
   write_formatted(report, formats::kTwoRecords, {"sum   = x +a -x", "sum_1 = x -x +a;"});
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "textio/output_unit.hpp"
+#include "console/output_unit.hpp"
 #include "textio/text_field.hpp"
 
 namespace fpsum::dialogue {
@@ -16,9 +16,9 @@ textio::TextField report_file_name(const textio::TextField& tag);
 // missing, cut behind its first record. A refused open ends the run with its
 // diagnostic; a file that may only be read is connected for reading and
 // fails at its first write. The unit lives until the process ends.
-textio::OutputUnit& open_report(const textio::TextField& name);
+console::OutputUnit& open_report(const textio::TextField& name);
 
 // The two header records.
-void write_report_header(textio::OutputUnit& report);
+void write_report_header(console::OutputUnit& report);
 
 }  // namespace fpsum::dialogue

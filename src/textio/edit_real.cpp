@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "textio/binary_parts.hpp"
-#include "textio/decimal_digits.hpp"
-#include "textio/decimal_text.hpp"
+#include "decimal/binary_parts.hpp"
+#include "decimal/decimal_digits.hpp"
+#include "decimal/decimal_text.hpp"
 
 namespace fpsum::textio {
 namespace {
@@ -29,15 +29,15 @@ using u64 = std::uint64_t;
 // copy. copy_bytes goes front to back, so `out` may overlap `from` from
 // below.
 void copy_bytes(char* out, const char* from, int count) {
-  for (; count > 16; count -= 16, out += 16, from += 16) move_short(out, from, 16);
-  move_short(out, from, count);
+  for (; count > 16; count -= 16, out += 16, from += 16) decimal::move_short(out, from, 16);
+  decimal::move_short(out, from, count);
 }
 
 void fill_blanks(char* out, int count) {
   static constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
                                        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  for (; count > 16; count -= 16, out += 16) move_short(out, kBlanks, 16);
-  move_short(out, kBlanks, count);
+  for (; count > 16; count -= 16, out += 16) decimal::move_short(out, kBlanks, 16);
+  decimal::move_short(out, kBlanks, count);
 }
 
 bool fill_asterisks(const EditSpec& spec, char* field) {
@@ -63,9 +63,9 @@ struct IntegerDigits {
   u64 value;
   int count;
   int exponent;
-  explicit IntegerDigits(const ShortDecimal& rounded)
+  explicit IntegerDigits(const decimal::ShortDecimal& rounded)
       : value(rounded.digits), count(rounded.count), exponent(rounded.exponent) {}
-  char write(char* out) const { return write_decimal(value, count, out); }
+  char write(char* out) const { return decimal::write_decimal(value, count, out); }
 };
 
 // Puts `c` at `out` and steps past it only when `wanted`: the next piece
@@ -105,7 +105,7 @@ int exponent_width(int magnitude, int exponent_digits) {
 int exponent_length(int power, int exponent_digits) {
   const int magnitude = power < 0 ? -power : power;
   const int width = exponent_width(magnitude, exponent_digits);
-  if (static_cast<u64>(magnitude) >= kPowersOfTen64[width]) return 0;  // width <= 16
+  if (static_cast<u64>(magnitude) >= decimal::kPowersOfTen64[width]) return 0;  // width <= 16
   return (width == 2 || exponent_digits > 0 ? 2 : 1) + width;
 }
 
@@ -114,7 +114,7 @@ void write_exponent(char* out, int power, int exponent_digits) {
   const int width = exponent_width(magnitude, exponent_digits);
   if (width == 2 || exponent_digits > 0) *out++ = 'E';
   *out++ = static_cast<char>('+' + (power < 0 ? '-' - '+' : 0));
-  write_decimal(static_cast<u64>(magnitude), width, out);
+  decimal::write_decimal(static_cast<u64>(magnitude), width, out);
 }
 
 // Significant digits of the scientific form under scale factor k: with
@@ -189,8 +189,8 @@ bool place_fixed(bool negative, Digits digits, int integer_digits, const EditSpe
 // right-justified in a general field without exponent width whose d can
 // hold the word. Narrower fields get the word right-justified if it fits,
 // then "Inf"/"-Inf", then asterisks.
-bool place_special(const BinaryParts& parts, const EditSpec& spec, char* field) {
-  const bool infinity = parts.kind == BinaryParts::Kind::Infinity;
+bool place_special(const decimal::BinaryParts& parts, const EditSpec& spec, char* field) {
+  const bool infinity = parts.kind == decimal::BinaryParts::Kind::Infinity;
   const bool minus = infinity && parts.negative;
   const std::string_view word = infinity ? "Infinity" : "NaN";
   const bool right_justified = spec.kind == EditKind::General && spec.exponent_digits == 0 &&
@@ -208,7 +208,7 @@ bool place_special(const BinaryParts& parts, const EditSpec& spec, char* field) 
 }
 
 bool place_zero(const EditSpec& spec, char* field) {
-  std::array<char, kMaxSignificantDigits> zeros;
+  std::array<char, decimal::kMaxSignificantDigits> zeros;
   zeros.fill('0');
   if (spec.kind == EditKind::General && spec.zero_rule == ZeroRule::Fixed && spec.digits > 0) {
     return place_fixed(false, AsciiDigits{zeros.data(), spec.digits, 0}, 1, spec, field);
@@ -226,27 +226,27 @@ bool fixed_form_suits(int rounded_exponent, const EditSpec& spec) {
   return rounded_exponent >= -1 && rounded_exponent < spec.digits;
 }
 
-bool place_rounded(bool negative, TruncatedDecimal& truncated, const EditSpec& spec, char* field) {
-  if (is_general(spec) && fixed_form_suits(rounded_exponent(truncated, spec.digits), spec)) {
-    const DecimalDigits& rounded = round_digits(truncated, spec.digits);
+bool place_rounded(bool negative, decimal::TruncatedDecimal& truncated, const EditSpec& spec, char* field) {
+  if (is_general(spec) && fixed_form_suits(decimal::rounded_exponent(truncated, spec.digits), spec)) {
+    const decimal::DecimalDigits& rounded = decimal::round_digits(truncated, spec.digits);
     return place_fixed(negative, AsciiDigits{rounded.digit.data(), rounded.count, rounded.exponent},
                        rounded.exponent + 1, spec, field);
   }
-  const DecimalDigits& rounded = round_digits(truncated, scientific_digit_count(spec));
+  const decimal::DecimalDigits& rounded = decimal::round_digits(truncated, scientific_digit_count(spec));
   return place_scientific(negative, AsciiDigits{rounded.digit.data(), rounded.count, rounded.exponent},
                           spec, field);
 }
 
 // The same decision on the short converter's result, which rounds without
 // changing its input: one rounding per form.
-bool place_rounded(bool negative, const ShortDecimal& truncated, const EditSpec& spec, char* field) {
+bool place_rounded(bool negative, const decimal::ShortDecimal& truncated, const EditSpec& spec, char* field) {
   if (is_general(spec)) {
-    const ShortDecimal rounded = round_short(truncated, spec.digits);
+    const decimal::ShortDecimal rounded = decimal::round_short(truncated, spec.digits);
     if (fixed_form_suits(rounded.exponent, spec)) {
       return place_fixed(negative, IntegerDigits{rounded}, rounded.exponent + 1, spec, field);
     }
   }
-  return place_scientific(negative, IntegerDigits{round_short(truncated, scientific_digit_count(spec))},
+  return place_scientific(negative, IntegerDigits{decimal::round_short(truncated, scientific_digit_count(spec))},
                           spec, field);
 }
 
@@ -255,32 +255,32 @@ bool place_rounded(bool negative, const ShortDecimal& truncated, const EditSpec&
 // [-1, d - 2]: then |value| >= 0.1, and |value| < 2^top <= 2 * 10^(d-1),
 // which rounding to d digits cannot carry up to 10^d. Such values, the
 // common ones, need only their d digits.
-bool fixed_form_certain(const BinaryParts& parts, const EditSpec& spec) {
-  const int estimate = decimal_exponent_estimate(parts);
+bool fixed_form_certain(const decimal::BinaryParts& parts, const EditSpec& spec) {
+  const int estimate = decimal::decimal_exponent_estimate(parts);
   return is_general(spec) && estimate >= -1 && estimate <= spec.digits - 2;
 }
 
 // The short converter when the value and the request suit it, else the
 // general one.
-bool place_finite(const BinaryParts& parts, const EditSpec& spec, char* field) {
+bool place_finite(const decimal::BinaryParts& parts, const EditSpec& spec, char* field) {
   if (fixed_form_certain(parts, spec)) {
-    const ShortDecimal digits = short_truncated_decimal(parts, spec.digits);
+    const decimal::ShortDecimal digits = decimal::short_truncated_decimal(parts, spec.digits);
     if (!digits.refused()) {
-      const ShortDecimal rounded = round_short(digits, spec.digits);
+      const decimal::ShortDecimal rounded = decimal::round_short(digits, spec.digits);
       return place_fixed(parts.negative, IntegerDigits{rounded}, rounded.exponent + 1, spec, field);
     }
   }
   const int scientific_count = scientific_digit_count(spec);
   const int count = is_general(spec) ? std::max(spec.digits, scientific_count) : scientific_count;
-  const ShortDecimal short_decimal = short_truncated_decimal(parts, count);
+  const decimal::ShortDecimal short_decimal = decimal::short_truncated_decimal(parts, count);
   if (!short_decimal.refused()) return place_rounded(parts.negative, short_decimal, spec, field);
-  TruncatedDecimal exact = truncated_decimal(parts, count);
+  decimal::TruncatedDecimal exact = decimal::truncated_decimal(parts, count);
   return place_rounded(parts.negative, exact, spec, field);
 }
 
 // Fields this module does not lay out: they show asterisks.
 bool unsupported(const EditSpec& spec) {
-  return spec.digits < 0 || spec.digits >= kMaxSignificantDigits || spec.exponent_digits < 0 ||
+  return spec.digits < 0 || spec.digits >= decimal::kMaxSignificantDigits || spec.exponent_digits < 0 ||
          spec.exponent_digits > kMaxExponentDigits || scientific_digit_count(spec) == 0;
 }
 
@@ -288,14 +288,14 @@ bool unsupported(const EditSpec& spec) {
 
 bool edit_real(const RealValue& value, const EditSpec& spec, char* field) {
   if (spec.width <= 0) return true;
-  const BinaryParts parts = binary_parts(value);
+  const decimal::BinaryParts parts = decimal::binary_parts(value);
   switch (parts.kind) {
-    case BinaryParts::Kind::Infinity:
-    case BinaryParts::Kind::NaN:
+    case decimal::BinaryParts::Kind::Infinity:
+    case decimal::BinaryParts::Kind::NaN:
       return place_special(parts, spec, field);
-    case BinaryParts::Kind::Zero:
+    case decimal::BinaryParts::Kind::Zero:
       return unsupported(spec) ? fill_asterisks(spec, field) : place_zero(spec, field);
-    case BinaryParts::Kind::Finite:
+    case decimal::BinaryParts::Kind::Finite:
       break;
   }
   return unsupported(spec) ? fill_asterisks(spec, field) : place_finite(parts, spec, field);

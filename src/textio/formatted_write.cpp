@@ -10,7 +10,7 @@ namespace {
 // The state of one formatted write statement as it walks its format.
 class FormattedWrite {
  public:
-  FormattedWrite(OutputUnit& unit, std::initializer_list<OutputItem> items)
+  FormattedWrite(console::OutputUnit& unit, std::initializer_list<OutputItem> items)
       : unit_(unit), next_(items.begin()), end_(items.end()) {}
 
   void run(const Format& format) {
@@ -77,7 +77,7 @@ class FormattedWrite {
     (void)edit_real(*value, spec, field);
   }
 
-  OutputUnit& unit_;
+  console::OutputUnit& unit_;
   const OutputItem* next_;
   const OutputItem* end_;
   int scale_ = 0;  // scale factor: 0 at the start of the statement, kept across restarts
@@ -85,7 +85,7 @@ class FormattedWrite {
 
 }  // namespace
 
-void write_formatted(OutputUnit& unit, const Format& format,
+void write_formatted(console::OutputUnit& unit, const Format& format,
                      std::initializer_list<OutputItem> items) {
   FormattedWrite(unit, items).run(format);
 }

@@ -26,7 +26,7 @@ constexpr EditSpec kRealFields[] = {
 // The layout state of one free-form statement over the unit's record layer.
 class FreeFormRecord {
  public:
-  explicit FreeFormRecord(OutputUnit& unit) : unit_(unit) { start(); }
+  explicit FreeFormRecord(console::OutputUnit& unit) : unit_(unit) { start(); }
 
   void place_text(std::string_view text);
   void place_real(const RealValue& value);
@@ -55,7 +55,7 @@ class FreeFormRecord {
     if (for_text && columns_left() > 1) unit_.place(" ");
   }
 
-  OutputUnit& unit_;
+  console::OutputUnit& unit_;
   bool at_record_start_ = true;
   Previous previous_ = Previous::None;
 };
@@ -92,7 +92,7 @@ void FreeFormRecord::place_real(const RealValue& value) {
 
 }  // namespace
 
-void write_free_form(OutputUnit& unit, std::initializer_list<OutputItem> items) {
+void write_free_form(console::OutputUnit& unit, std::initializer_list<OutputItem> items) {
   unit.start_record();
   FreeFormRecord record(unit);
   for (const OutputItem& item : items) {

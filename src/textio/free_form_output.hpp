@@ -3,12 +3,12 @@
 #include <initializer_list>
 
 #include "textio/output_item.hpp"
-#include "textio/output_unit.hpp"
+#include "console/output_unit.hpp"
 
 namespace fpsum::textio {
 
 // A free-form write statement: lays `items` out in records of at most 80
 // columns on `unit`; an empty list writes a record holding one blank.
-void write_free_form(OutputUnit& unit, std::initializer_list<OutputItem> items);
+void write_free_form(console::OutputUnit& unit, std::initializer_list<OutputItem> items);
 
 }  // namespace fpsum::textio

@@ -76,11 +76,11 @@ class ItemScanner {
  public:
   using Kind = ScanStatus;
 
-  ItemScanner(LineSource& input, int kept_digits, TokenValue& value, ScanFailure& failure)
+  ItemScanner(console::LineSource& input, int kept_digits, TokenValue& value, ScanFailure& failure)
       : input_(input), kept_digits_(kept_digits), value_(value), failure_(failure) {}
 
   // Scans from the statement's first line, already read.
-  ScanStatus scan(const LineResult& first_line) {
+  ScanStatus scan(const console::LineResult& first_line) {
     if (!take_line(first_line) || !skip_blanks_and_line_ends()) return Kind::Failed;
     return scan_value(false);
   }
@@ -94,11 +94,11 @@ class ItemScanner {
     return fail(status == TokenStatus::SyntaxError ? runtime::msg::kSyntaxError : runtime::msg::kConversionError);
   }
 
-  bool next_line() { return take_line(input_.read_line(CarriageReturns::DropAll)); }
+  bool next_line() { return take_line(input_.read_line(console::CarriageReturns::DropAll)); }
 
-  bool take_line(const LineResult& result) {
-    if (result.status != LineStatus::Ok) {
-      fail(line_failure_message(result.status));
+  bool take_line(const console::LineResult& result) {
+    if (result.status != console::LineStatus::Ok) {
+      fail(console::line_failure_message(result.status));
       failure_.os_error = result.os_error;
       return false;
     }
@@ -221,7 +221,7 @@ class ItemScanner {
     return true;
   }
 
-  LineSource& input_;
+  console::LineSource& input_;
   int kept_digits_;
   TokenValue& value_;
   const char* cursor_ = nullptr;
@@ -231,7 +231,7 @@ class ItemScanner {
 
 }  // namespace
 
-ScanStatus scan_free_form_item(LineSource& input, const LineResult& first_line, int kept_digits, TokenValue& value,
+ScanStatus scan_free_form_item(console::LineSource& input, const console::LineResult& first_line, int kept_digits, TokenValue& value,
                                ScanFailure& failure) {
   return ItemScanner(input, kept_digits, value, failure).scan(first_line);
 }

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "textio/line_source.hpp"
+#include "console/line_source.hpp"
 #include "textio/number_token.hpp"
 
 namespace fpsum::textio {
@@ -41,7 +41,7 @@ inline bool scan_usual_number(std::string_view line, int kept_digits, DecimalNum
 // until its value is found; stores it in `value` (status Value) and leaves
 // the rest of that line unread. Numbers keep `kept_digits` significant
 // digits. Never reports; the caller does.
-ScanStatus scan_free_form_item(LineSource& input, const LineResult& first_line, int kept_digits, TokenValue& value,
+ScanStatus scan_free_form_item(console::LineSource& input, const console::LineResult& first_line, int kept_digits, TokenValue& value,
                                ScanFailure& failure);
 
 }  // namespace fpsum::textio

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "textio/ascii_digits.hpp"
+#include "decimal/ascii_digits.hpp"
 
 namespace fpsum::textio {
 namespace {
@@ -57,7 +57,7 @@ bool is_nan_tag(std::string_view text) {
 
 // Digits from `p` up to the first non-digit (or `end`).
 const char* skip_digits(const char* p, const char* end) {
-  while (end - p >= 8 && all_eight_digits(load_eight(p))) p += 8;
+  while (end - p >= 8 && decimal::all_eight_digits(decimal::load_eight(p))) p += 8;
   while (p != end && is_digit(*p)) ++p;
   return p;
 }
@@ -99,7 +99,7 @@ class DigitCollector {
   // Completes the number (its head) and returns the power of ten the
   // placement of the digits adds to the exponent.
   std::int64_t finish() {
-    number_.head = digits_value(number_.digits.data(), number_.digit_count < 19 ? number_.digit_count : 19);
+    number_.head = decimal::digits_value(number_.digits.data(), number_.digit_count < 19 ? number_.digit_count : 19);
     return scale_;
   }
 
@@ -138,7 +138,7 @@ std::int64_t collect_digits(const char* integer, const char* integer_end, const 
   char* const out = number.digits.data();
   std::memcpy(out, integer, integer_count);
   std::memcpy(out + integer_count, fraction, fraction_count);
-  number.head = digits_value(out, 19);
+  number.head = decimal::digits_value(out, 19);
   return -fraction_length;
 }
 
@@ -187,8 +187,8 @@ std::int64_t collect_digits(const char* integer, const char* integer_end, const 
   const std::ptrdiff_t fraction_count = fraction_end - fraction_first;
   if (integer_count + fraction_count <= DecimalNumber::kHeadDigits) {
     number.digit_count = static_cast<int>(integer_count + fraction_count);
-    number.head = digits_value(fraction_first, static_cast<int>(fraction_count),
-                               digits_value(first, static_cast<int>(integer_count)));
+    number.head = decimal::digits_value(fraction_first, static_cast<int>(fraction_count),
+                               decimal::digits_value(first, static_cast<int>(integer_count)));
     number.truncated = false;
     number.exponent = exponent - (fraction_end - fraction);  // every fraction digit moves the point
   } else {
@@ -208,11 +208,11 @@ struct DigitRun {
 // to tell a short significand from a long one.
 [[gnu::always_inline]] inline DigitRun read_short_digits(const char* p, const char* end, std::uint64_t value) {
   const char* const limit = end - p > 20 ? p + 20 : end;
-  if (limit - p >= 8 && all_eight_digits(load_eight(p))) {
-    value = value * 100000000 + eight_digits_value(load_eight(p));
+  if (limit - p >= 8 && decimal::all_eight_digits(decimal::load_eight(p))) {
+    value = value * 100000000 + decimal::eight_digits_value(decimal::load_eight(p));
     p += 8;
-    if (limit - p >= 8 && all_eight_digits(load_eight(p))) {
-      value = value * 100000000 + eight_digits_value(load_eight(p));
+    if (limit - p >= 8 && decimal::all_eight_digits(decimal::load_eight(p))) {
+      value = value * 100000000 + decimal::eight_digits_value(decimal::load_eight(p));
       p += 8;
     }
   }
@@ -380,7 +380,7 @@ TokenStatus parse_word(std::string_view token, TokenValue& value) {
 
 TokenStatus parse_repeat_count(std::string_view token, std::uint32_t& count) {
   DecimalNumber ignored;
-  const TokenStatus syntax = parse_number(token, kKeptDigitsSingleDouble, ignored);
+  const TokenStatus syntax = parse_number(token, decimal::kKeptDigitsSingleDouble, ignored);
   if (syntax != TokenStatus::Ok) return syntax;
   std::uint64_t value = 0;
   for (const char c : token) {

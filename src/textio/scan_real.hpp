@@ -4,9 +4,9 @@
 
 #include "fpkernel/binary128.hpp"
 #include "runtime/message_catalogue.hpp"
-#include "textio/decimal_to_binary.hpp"
+#include "decimal/decimal_to_binary.hpp"
 #include "textio/free_form_scanner.hpp"
-#include "textio/line_source.hpp"
+#include "console/line_source.hpp"
 
 namespace fpsum::textio {
 
@@ -16,33 +16,33 @@ struct RealFormat;
 
 template <>
 struct RealFormat<float> {
-  static constexpr int kKeptDigits = kKeptDigitsSingleDouble;
+  static constexpr int kKeptDigits = decimal::kKeptDigitsSingleDouble;
   static float infinity(bool negative) { return std::bit_cast<float>(negative ? 0xFF800000u : 0x7F800000u); }
   static float nan(bool negative) { return std::bit_cast<float>(negative ? 0xFFC00000u : 0x7FC00000u); }
-  static bool convert(const DecimalNumber& number, float& result) { return decimal_to_binary32(number, result); }
+  static bool convert(const DecimalNumber& number, float& result) { return decimal::decimal_to_binary32(number, result); }
 };
 
 template <>
 struct RealFormat<double> {
-  static constexpr int kKeptDigits = kKeptDigitsSingleDouble;
+  static constexpr int kKeptDigits = decimal::kKeptDigitsSingleDouble;
   static double infinity(bool negative) {
     return std::bit_cast<double>(negative ? 0xFFF0000000000000ull : 0x7FF0000000000000ull);
   }
   static double nan(bool negative) {
     return std::bit_cast<double>(negative ? 0xFFF8000000000000ull : 0x7FF8000000000000ull);
   }
-  static bool convert(const DecimalNumber& number, double& result) { return decimal_to_binary64(number, result); }
+  static bool convert(const DecimalNumber& number, double& result) { return decimal::decimal_to_binary64(number, result); }
 };
 
 template <>
 struct RealFormat<Binary128> {
-  static constexpr int kKeptDigits = kKeptDigitsQuad;
+  static constexpr int kKeptDigits = decimal::kKeptDigitsQuad;
   static Binary128 infinity(bool negative) { return negative ? b128::kNegativeInfinity : b128::kPositiveInfinity; }
   static Binary128 nan(bool negative) {
     return Binary128::from_words(negative ? 0xFFFF8000u : 0x7FFF8000u, 0, 0, 0);
   }
   static bool convert(const DecimalNumber& number, Binary128& result) {
-    return decimal_to_binary128(number, result);
+    return decimal::decimal_to_binary128(number, result);
   }
 };
 
@@ -60,11 +60,11 @@ bool store_number(const DecimalNumber& number, T& item, ScanFailure& failure) {
 // system error. Inline, so that the usual line (a number in the usual
 // spelling) costs one line read, one parse and one conversion.
 template <class T>
-ScanStatus scan_real(LineSource& input, T& item, ScanFailure& failure) {
+ScanStatus scan_real(console::LineSource& input, T& item, ScanFailure& failure) {
   using Format = RealFormat<T>;
-  const LineResult line = input.read_line(CarriageReturns::DropAll);
+  const console::LineResult line = input.read_line(console::CarriageReturns::DropAll);
   TokenValue value;
-  if (line.status == LineStatus::Ok && scan_usual_number(line.text, Format::kKeptDigits, value.number)) {
+  if (line.status == console::LineStatus::Ok && scan_usual_number(line.text, Format::kKeptDigits, value.number)) {
     return store_number(value.number, item, failure) ? ScanStatus::Value : ScanStatus::Failed;
   }
   const ScanStatus status = scan_free_form_item(input, line, Format::kKeptDigits, value, failure);

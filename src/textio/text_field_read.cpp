@@ -4,8 +4,8 @@
 
 namespace fpsum::textio {
 
-void read_text_field(LineSource& source, TextField& field, int edit_width) {
-  const std::string_view line = read_line_or_fail(source, CarriageReturns::DropOne);
+void read_text_field(console::LineSource& source, TextField& field, int edit_width) {
+  const std::string_view line = console::read_line_or_fail(source, console::CarriageReturns::DropOne);
   const std::size_t length = field.length();
   const std::size_t width = edit_width > 0 ? static_cast<std::size_t>(edit_width) : length;
   std::string edited(width, ' ');

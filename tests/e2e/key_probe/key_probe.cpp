@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "textio/single_key.hpp"
+#include "console/single_key.hpp"
 
 namespace {
 
@@ -22,7 +22,7 @@ void say(const std::string& line) {
 }
 
 void run(std::string_view operation) {
-  using namespace fpsum::textio;
+  using namespace fpsum::console;
   if (operation == "read") {
     say("read " + std::to_string(read_key()));
   } else if (operation == "waiting") {

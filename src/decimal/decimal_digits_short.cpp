@@ -1,0 +1,144 @@
+// The short path of the converter, for significands of at most 64 bits and
+// at most kShortMaxDigits digits. The value scaled by 10^s so that its
+// integer part has `count` (or count + 1) digits, V = m * 2^e * 10^s, is
+// either
+//  - an integer or a half-integer: then 2V is computed exactly, or
+//  - neither: then the normalised significand times the top 128 bits of the
+//    table's 10^s gives 2V from below, short by less than 2^-62; unless 2V
+//    lies that close above an integer, this settles floor(2V), which gives
+//    the digits and tells a rest below one half from one above it.
+//    Otherwise the short path refuses and the caller takes the general
+//    path (about once in 2^62 values).
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "decimal/decimal_digits.hpp"
+#include "decimal/decimal_text.hpp"
+#include "decimal/odd_divisor.hpp"
+#include "decimal/pow10_table.hpp"
+
+namespace fpsum::decimal {
+namespace {
+
+using u64 = std::uint64_t;
+using u128 = unsigned __int128;
+
+constexpr int kMaxFivePower = 27;  // 5^27 < 2^64 < 5^28
+
+// 5^k, and exact division by it.
+struct FivePower {
+  u64 value;
+  OddDivisor<u64> divisor;
+};
+
+constexpr auto kFivePowers = [] {
+  std::array<FivePower, kMaxFivePower + 1> table{};
+  u64 power = 1;
+  for (auto& entry : table) {
+    entry = {power, odd_divisor(power)};
+    power *= 5;
+  }
+  return table;
+}();
+
+enum class Exactness : unsigned char { HalfInteger, Inexact, Unknown };
+
+// Is 2V = odd * 5^s * 2^twos an integer (twos = e + s + 1 plus the trailing
+// zeros of m)? When it is, `doubled` receives it.
+Exactness doubled_exactly(u64 m, int e, int s, u128& doubled) {
+  const int zeros = std::countr_zero(m);
+  const u64 odd = m >> zeros;
+  const int twos = zeros + e + s + 1;
+  if (twos < 0) return Exactness::Inexact;  // 5^|s| is odd: a power of two stays in the denominator
+  u128 base;
+  if (s >= 0) {
+    // 2V < 2 * 10^19 bounds s far below this whenever twos >= 0.
+    if (s > kMaxFivePower) return Exactness::Unknown;
+    base = static_cast<u128>(odd) * kFivePowers[s].value;
+  } else {
+    if (-s > kMaxFivePower) return Exactness::Inexact;  // 5^|s| > odd cannot divide it
+    u64 quotient;
+    if (!kFivePowers[-s].divisor.divides(odd, quotient)) return Exactness::Inexact;
+    base = quotient;
+  }
+  if (bit_length(base) + twos > 127) return Exactness::Unknown;
+  doubled = base << twos;
+  return Exactness::HalfInteger;
+}
+
+// floor(2V) for a V that is neither an integer nor a half-integer.
+//
+// With 10^s = M * 2^E, the table's 192-bit mantissa is below M by less
+// than 2, so its top 128 bits T satisfy M = T * 2^64 + delta with
+// 0 <= delta < 2^64 + 1. For the normalised significand n = m * 2^z
+// (2^63 <= n < 2^64), V * 2^(h+1) = n * M / 2^64 = P + x with P = n * T and
+// 0 <= x < n + 1 <= 2^64, where h + 1 = -(e - z + E + 64). floor(2V) is
+// floor((P + x) / 2^h), equal to floor(P / 2^h) unless adding less than 2^64
+// to P reaches the next multiple of 2^h.
+bool doubled_approximately(u64 m, int e, int s, u128& doubled) {
+  if (s < kPow10Min || s > kPow10Max) return false;
+  const Pow10Approx& power = pow10_approx(s);
+  const int z = std::countl_zero(m);
+  const u64 n = m << z;
+  const int half_bit = -(e - z + power.binary_exponent + 64) - 1;
+  // 2 <= 2V < 2^65 and 2^190 <= P < 2^192 keep half_bit in [126, 190].
+  const int cut = half_bit - 64;  // position of 2^h inside floor(P / 2^64)
+  if (cut < 62 || cut > 127) return false;
+  const u128 low = static_cast<u128>(n) * power.mantissa[1];
+  const u128 high = static_cast<u128>(n) * power.mantissa[2];
+  const u128 top = high + (low >> 64);  // floor(P / 2^64)
+  const auto top_high = static_cast<u64>(top >> 64);
+  const auto top_low = static_cast<u64>(top);
+  // x < 2^64 raises floor(P / 2^64) by at most one: refuse when that can
+  // carry into bit `cut`, that is when the bits below it are all ones. The
+  // shifts stay in 64-bit halves.
+  if (cut >= 64) {
+    const u64 mask = (u64{1} << (cut - 64)) - 1;
+    if (top_low == ~u64{0} && (top_high & mask) == mask) return false;
+    doubled = top_high >> (cut - 64);
+  } else {
+    const u64 mask = (u64{1} << cut) - 1;
+    if ((top_low & mask) == mask) return false;
+    doubled = (static_cast<u128>(top_high) << (64 - cut)) | (top_low >> cut);
+  }
+  return true;
+}
+
+}  // namespace
+
+ShortDecimal short_truncated_decimal(const BinaryParts& value, int count) {
+  constexpr ShortDecimal kRefused{};
+  if (count > kShortMaxDigits || value.significand >> 64 != 0) return kRefused;
+  const auto m = static_cast<u64>(value.significand);
+  const int e = value.exponent;
+  // floor(log10 |value|) is the estimate or one more, so V is in
+  // [10^(count-1), 10^(count+1)).
+  const int estimate = decimal_exponent_estimate(value);
+  const int scale = count - 1 - estimate;
+  u128 doubled = 0;
+  Rest rest = Rest::Zero;
+  switch (doubled_exactly(m, e, scale, doubled)) {
+    // The half bit picks the rest by arithmetic (Zero/Half, BelowHalf/
+    // AboveHalf are two apart): it is as good as random.
+    case Exactness::HalfInteger:
+      rest = static_cast<Rest>(2 * static_cast<int>(doubled & 1));
+      break;
+    case Exactness::Inexact:
+      if (!doubled_approximately(m, e, scale, doubled)) return kRefused;
+      rest = static_cast<Rest>(1 + 2 * static_cast<int>(doubled & 1));
+      break;
+    case Exactness::Unknown:
+      return kRefused;
+  }
+  if (doubled >> 65 != 0) return kRefused;  // V >= 2^64: not from this estimate
+  const auto integer = static_cast<u64>(doubled >> 1);
+  if (integer < kPowersOfTen64[count]) {
+    if (integer < kPowersOfTen64[count - 1]) return kRefused;
+    return {integer, estimate, static_cast<std::int16_t>(count), rest};
+  }
+  if (integer >= kPowersOfTen64[count + 1]) return kRefused;
+  return cut_short({integer, estimate + 1, static_cast<std::int16_t>(count + 1), rest}, count);
+}
+
+}  // namespace fpsum::decimal
