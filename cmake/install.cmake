@@ -5,11 +5,13 @@
 include(GNUInstallDirs)
 find_program(GZIP_PROGRAM gzip REQUIRED)
 
-# Installing never builds: `cmake --install` and cpack take the build as it
-# is, so the package test cannot start a build in the middle of a test run.
+# Installing never builds: `make install` and cpack take the build as it is,
+# as `cmake --install` does, so the package test cannot start a build in the
+# middle of a test run.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
-# Folders the install creates are rwxr-xr-x whatever the umask.
+# Folders the install creates are rwxr-xr-x, less what the umask takes away
+# (the package makes its own rwxr-xr-x in any case: packaging/folder_modes.cmake).
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 

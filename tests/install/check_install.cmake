@@ -1,9 +1,10 @@
 # Installs the build in BUILD_DIR under PREFIX (emptied first) and checks that
-# every program of PROGRAMS is in bin/ and stripped, that fpsum runs from a
+# every program of PROGRAMS is in bin/ (and stripped when STRIPPED is true:
+# FPSUM_INSTALL_STRIP), that fpsum runs from a
 # folder of its own, and that every page of MANUAL_PAGES (file names in
 # MANUAL_DIR) is installed gzipped with the same text. The lists are
 # separated by blanks.
-foreach(variable BUILD_DIR PREFIX PROGRAMS MANUAL_PAGES MANUAL_DIR)
+foreach(variable BUILD_DIR PREFIX PROGRAMS MANUAL_PAGES MANUAL_DIR STRIPPED)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "${variable} is not set")
   endif()
@@ -25,7 +26,7 @@ foreach(program_name ${PROGRAMS})
     message(FATAL_ERROR "not installed: ${program}")
   endif()
   execute_process(COMMAND readelf --section-headers "${program}" OUTPUT_VARIABLE sections)
-  if(sections MATCHES "\\.symtab|\\.debug_")
+  if(STRIPPED AND sections MATCHES "\\.symtab|\\.debug_")
     message(FATAL_ERROR "installed but not stripped: ${program}")
   endif()
 endforeach()
