@@ -13,6 +13,7 @@
 
 #include "console/console_input.hpp"
 #include "textio/text_field_read.hpp"
+#include "test_name.hpp"
 
 namespace fpsum::console {
 namespace {
@@ -148,7 +149,13 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789",
                               80, 0, "01234567890123456789012345678901234567890123456789012345678901234567890123456789"},
                     FieldCase{"", 1, 1, " "}, FieldCase{"dx", 1, 1, "d"}, FieldCase{" d", 1, 1, " "},
-                    FieldCase{"abc", 1, 3, "c"}, FieldCase{"ab", 4, 2, "ab  "}));
+                    FieldCase{"abc", 1, 3, "c"}, FieldCase{"ab", 4, 2, "ab  "}),
+    [](const testing::TestParamInfo<FieldCase>& info) {
+      // "A3_Into1_abc": the edit descriptor, the field length, the line typed.
+      const FieldCase& c = info.param;
+      return "A" + (c.edit_width > 0 ? std::to_string(c.edit_width) : std::string()) + "_Into" +
+             std::to_string(c.length) + "_" + testing_names::text_name(c.line);
+    });
 
 }  // namespace
 }  // namespace fpsum::console

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogue/report_file.hpp"
+#include "test_name.hpp"
 
 namespace fpsum::dialogue {
 namespace {
@@ -29,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(NameCase{"abc", "Sum-abc.rez"}, NameCase{"", "Sum-.rez"},
                     NameCase{"     ", "Sum-.rez"}, NameCase{"  a b", "Sum-  a b.rez"},
                     NameCase{"tab\t", "Sum-tab\t.rez"}, NameCase{"dir/x", "Sum-dir/x.rez"},
-                    NameCase{std::string(80, 'k'), "Sum-" + std::string(80, 'k') + ".rez"}));
+                    NameCase{std::string(80, 'k'), "Sum-" + std::string(80, 'k') + ".rez"}),
+    [](const testing::TestParamInfo<NameCase>& info) { return "Tag_" + testing_names::text_name(info.param.tag); });
 
 }  // namespace
 }  // namespace fpsum::dialogue

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.hpp"
+#include "../test_name.hpp"
 
 namespace fpsum::e2e {
 namespace {
@@ -124,7 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
                     LetterCase{"x", "ULP(x): "}, LetterCase{"1", "ULP(x): "}, LetterCase{"Z", "ULP(x): "},
                     LetterCase{" d", "ULP(x): "}, LetterCase{"D", "ULP8(x): "}, LetterCase{"d", "ULP8(x): "},
                     LetterCase{"8", "ULP8(x): "}, LetterCase{"dubla", "ULP8(x): "},
-                    LetterCase{"Q", "ULP16(x): "}, LetterCase{"quad", "ULP16(x): "}));
+                    LetterCase{"Q", "ULP16(x): "}, LetterCase{"quad", "ULP16(x): "}),
+    [](const testing::TestParamInfo<LetterCase>& info) {
+      // "Blank_d_IsSingle": the answer typed, then the precision it chooses.
+      const std::string_view label = info.param.ulp_label;
+      const char* precision = label == "ULP8(x): " ? "Double" : label == "ULP16(x): " ? "Quad" : "Single";
+      return testing_names::text_name(info.param.answer) + "_Is" + precision;
+    });
 
 // The report section of one experiment: records 3 onward (after the header).
 struct SectionCase {

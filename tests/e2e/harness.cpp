@@ -67,6 +67,8 @@ void constrain_child(const RunOptions& options) {
     if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
       ::_exit(kCannotDropPrivileges);
     }
+    // A build under a folder closed to others (root's home) is out of reach.
+    if (::access(FPSUM_BINARY, X_OK) != 0) ::_exit(kCannotDropPrivileges);
   }
 }
 

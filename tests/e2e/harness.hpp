@@ -123,7 +123,8 @@ struct RunOptions {
   // When the test runs as root, the child runs as the unprivileged user
   // 65534 (nobody), so that file permissions apply to it; the working
   // directory must then be open to others. A child that cannot drop its
-  // privileges ends with status kCannotDropPrivileges.
+  // privileges, or then cannot reach the program, ends with status
+  // kCannotDropPrivileges.
   bool unprivileged = false;
 };
 inline constexpr int kCannotDropPrivileges = 125;

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that one use of the sources needs, those that
+# are missing only; with everything there it does nothing and says nothing.
+#   program    build and run the program
+#   package    also build the Debian package
+#   tests      also build and run every test
+#   bench      the program's packages and Google Benchmark
+#   hardening  the sanitizer build and the fuzz targets (clang 14)
+# It installs through apt-get, as root or with sudo; where neither is possible
+# it names the packages to install and fails.
+set -euo pipefail
+
+program_packages=(g++ make cmake)
+package_packages=(dpkg-dev file)
+test_packages=(libgtest-dev libgmock-dev valgrind)
+bench_packages=(libbenchmark-dev)
+hardening_packages=(clang-14 libclang-rt-14-dev)
+
+case "${1:-}" in
+  program) wanted=("${program_packages[@]}") ;;
+  package) wanted=("${program_packages[@]}" "${package_packages[@]}") ;;
+  tests) wanted=("${program_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  bench) wanted=("${program_packages[@]}" "${bench_packages[@]}") ;;
+  hardening) wanted=("${program_packages[@]}" "${hardening_packages[@]}") ;;
+  *)
+    echo "usage: $0 program|package|tests|bench|hardening" >&2
+    exit 2
+    ;;
+esac
+
+installed() {
+  [ "$(dpkg-query --show --showformat='${db:Status-Abbrev}' "$1" 2>/dev/null)" = "ii " ]
+}
+
+missing=()
+for package in "${wanted[@]}"; do
+  installed "$package" || missing+=("$package")
+done
+[ "${#missing[@]}" -eq 0 ] && exit 0
+
+cannot_install() {
+  echo "fpsum needs these Debian packages, which are not installed: ${missing[*]}" >&2
+  echo "Install them as root:  apt-get update && apt-get install ${missing[*]}" >&2
+  exit 1
+}
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || cannot_install
+  as_root=(sudo)
+fi
+command -v apt-get >/dev/null || cannot_install
+
+echo "Installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -q || cannot_install
+"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" || cannot_install
