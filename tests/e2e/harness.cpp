@@ -259,6 +259,27 @@ termios PtySession::terminal_mode() const {
   return mode;
 }
 
+ExperimentsOutcome run_experiments(PtySession& session, const std::vector<Experiment>& experiments,
+                                   StopAt stop, std::chrono::milliseconds timeout) {
+  for (std::size_t i = 0; i < experiments.size(); ++i) {
+    const Experiment& e = experiments[i];
+    const bool last = i + 1 == experiments.size();
+    const auto failed = [&](const char* step) { return ExperimentsOutcome{step, i}; };
+    if (!session.wait_for(kPrecisionPrompt, timeout)) return failed("precision prompt");
+    session.type_line(e.letter);
+    if (!session.wait_for(kXPrompt, timeout)) return failed("x prompt");
+    if (last && stop == StopAt::x_prompt) break;
+    session.type_line(e.x);
+    if (!session.wait_for(kAPrompt, timeout)) return failed("a prompt");
+    session.type_line(e.a);
+    if (!session.wait_for(kRepeatPrompt, timeout)) return failed("repeat prompt");
+    if (!session.wait_for_raw_mode(timeout)) return failed("key mode at the repeat prompt");
+    if (last && stop == StopAt::repeat_prompt) break;
+    session.send(e.repeat_key);
+  }
+  return {};
+}
+
 RunResult run_redirected(const std::filesystem::path& cwd, std::string_view stdin_bytes,
                          bool stdin_is_file, bool stdout_is_file,
                          std::chrono::milliseconds timeout) {

@@ -97,6 +97,36 @@ class PtySession {
   bool exited_ = false;
 };
 
+// One experiment of a scripted session: the answers to the precision, x and
+// a prompts, and the key sent once read-key waits at the repeat prompt.
+struct Experiment {
+  std::string letter;
+  std::string x;
+  std::string a;
+  std::string repeat_key;
+};
+
+// Where a scripted session stops: after the last experiment's repeat key, or
+// with a prompt of the last experiment on the screen and not answered (at
+// the repeat prompt, once read-key waits for the key).
+enum class StopAt { after_repeat_key, x_prompt, repeat_prompt };
+
+// How far run_experiments got: `failed_at` names the prompt (or the raw mode
+// of the repeat prompt) that did not come in time, in experiment number
+// `experiment` (counted from 0); nullptr when the script ran to its end.
+struct ExperimentsOutcome {
+  const char* failed_at = nullptr;
+  std::size_t experiment = 0;
+  bool ok() const { return failed_at == nullptr; }
+};
+
+// Answers the experiments' prompts in order, each after its prompt is shown,
+// and sends each repeat key once the terminal is in key mode. `timeout` bounds
+// each wait. The tag is the caller's to type.
+ExperimentsOutcome run_experiments(PtySession& session, const std::vector<Experiment>& experiments,
+                                   StopAt stop = StopAt::after_repeat_key,
+                                   std::chrono::milliseconds timeout = 5s);
+
 // Outcome of a run with redirected standard streams.
 struct RunResult {
   int exit_status = -1;   // -1 on timeout; -(128 + signal) when killed
