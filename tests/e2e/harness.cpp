@@ -313,6 +313,9 @@ RunResult run_redirected(const std::filesystem::path& cwd, std::string_view stdi
     ::dup2(in, STDIN_FILENO);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err_pipe[1], STDERR_FILENO);
+    if (options.stdin_closed) ::close(STDIN_FILENO);
+    if (options.stdout_closed) ::close(STDOUT_FILENO);
+    if (options.stderr_closed) ::close(STDERR_FILENO);
     constrain_child(options);
     exec_fpsum(cwd, {});
   }

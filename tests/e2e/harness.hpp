@@ -155,6 +155,10 @@ struct RunOptions {
   // directory must then be open to others. A child that cannot drop its
   // privileges ends with status kCannotDropPrivileges.
   bool unprivileged = false;
+  // Standard streams the program is started without (closed descriptors).
+  bool stdin_closed = false;
+  bool stdout_closed = false;
+  bool stderr_closed = false;
 };
 inline constexpr int kCannotDropPrivileges = 125;
 
