@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -66,6 +67,44 @@ void constrain_child(const RunOptions& options) {
     constexpr uid_t kNobody = 65534;
     if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
       ::_exit(kCannotDropPrivileges);
+    }
+  }
+}
+
+// The job-control shell of PtySession(cwd, AsJob), in the forked child that
+// owns the terminal: starts fpsum as a job in the foreground, takes the
+// terminal back whenever the job stops, gives it back and continues the job
+// on SIGUSR1, and ends with the job's status.
+[[noreturn]] void run_job_control_shell(const std::filesystem::path& cwd) {
+  ::signal(SIGTTOU, SIG_IGN);  // a shell moves the terminal between groups freely
+  sigset_t fg_request;
+  sigemptyset(&fg_request);
+  sigaddset(&fg_request, SIGUSR1);
+  ::sigprocmask(SIG_BLOCK, &fg_request, nullptr);
+  const pid_t job = ::fork();
+  if (job == 0) {
+    ::setpgid(0, 0);
+    ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+    ::signal(SIGTTOU, SIG_DFL);
+    ::sigprocmask(SIG_UNBLOCK, &fg_request, nullptr);
+    exec_fpsum(cwd, {});
+  }
+  ::setpgid(job, job);
+  ::tcsetpgrp(STDIN_FILENO, job);
+  const timespec tick{0, 5'000'000};
+  for (;;) {
+    int status = 0;
+    const pid_t changed = ::waitpid(job, &status, WNOHANG | WUNTRACED);
+    if (changed == job && WIFEXITED(status)) ::_exit(WEXITSTATUS(status));
+    if (changed == job && WIFSIGNALED(status)) {
+      ::signal(WTERMSIG(status), SIG_DFL);
+      ::kill(::getpid(), WTERMSIG(status));
+      ::_exit(127);
+    }
+    if (changed == job && WIFSTOPPED(status)) ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+    if (::sigtimedwait(&fg_request, nullptr, &tick) == SIGUSR1) {
+      ::tcsetpgrp(STDIN_FILENO, job);
+      ::kill(-job, SIGCONT);
     }
   }
 }
@@ -125,6 +164,10 @@ PtySession::PtySession(const std::filesystem::path& cwd, std::vector<std::string
 
 PtySession::PtySession(const std::filesystem::path& cwd, std::vector<std::string> args,
                        const std::filesystem::path& program) {
+  start([&] { exec_program(program, cwd, args); });
+}
+
+void PtySession::start(const std::function<void()>& run_in_child) {
   int stderr_pipe[2];
   if (::pipe2(stderr_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   struct winsize size {};
@@ -134,12 +177,60 @@ PtySession::PtySession(const std::filesystem::path& cwd, std::vector<std::string
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
     ::dup2(stderr_pipe[1], STDERR_FILENO);
-    exec_program(program, cwd, args);
+    run_in_child();
+    ::_exit(127);
   }
   ::close(stderr_pipe[1]);
   stderr_fd_ = stderr_pipe[0];
   set_nonblocking(master_);
   set_nonblocking(stderr_fd_);
+}
+
+PtySession::PtySession(const std::filesystem::path& cwd, AsJob) : as_job_(true) {
+  start([&] { run_job_control_shell(cwd); });
+}
+
+pid_t PtySession::job_pid() {
+  const auto deadline = Clock::now() + 5s;
+  while (job_ < 0 && as_job_ && Clock::now() < deadline) {
+    const std::string children = "/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/children";
+    std::ifstream in(children);
+    if (!(in >> job_)) job_ = -1;
+    if (job_ < 0) pump(5ms);
+  }
+  return job_;
+}
+
+namespace {
+
+// Whether process `pid` is stopped, from the state field of its stat file.
+bool process_stopped(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(in, line);
+  const std::size_t state = line.rfind(") ");
+  return state != std::string::npos && state + 2 < line.size() && line[state + 2] == 'T';
+}
+
+}  // namespace
+
+bool PtySession::wait_until_stopped(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  const pid_t job = job_pid();
+  while (Clock::now() < deadline) {
+    if (process_stopped(job)) return true;
+    pump(5ms);
+  }
+  return false;
+}
+
+void PtySession::continue_in_foreground() {
+  ::kill(pid_, SIGUSR1);
+  // Returns once the job runs again with the terminal, so that a key typed
+  // next reaches the job and not the shell.
+  const auto deadline = Clock::now() + 5s;
+  const pid_t job = job_pid();
+  while (Clock::now() < deadline && (process_stopped(job) || ::tcgetpgrp(master_) != job)) pump(2ms);
 }
 
 PtySession::~PtySession() {
@@ -219,7 +310,7 @@ void PtySession::hang_up() {
   }
 }
 
-void PtySession::signal(int signo) { ::kill(pid_, signo); }
+void PtySession::signal(int signo) { ::kill(as_job_ ? job_pid() : pid_, signo); }
 
 int PtySession::wait_exit(std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
@@ -278,6 +369,10 @@ ExperimentsOutcome run_experiments(PtySession& session, const std::vector<Experi
     session.send(e.repeat_key);
   }
   return {};
+}
+
+bool PtySession::set_terminal_mode(const termios& mode) {
+  return master_ >= 0 && ::tcsetattr(master_, TCSANOW, &mode) == 0;
 }
 
 RunResult run_redirected(const std::filesystem::path& cwd, std::string_view stdin_bytes,

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,13 @@ class PtySession {
   // The same for another program than fpsum (a test driver).
   PtySession(const std::filesystem::path& cwd, std::vector<std::string> args,
              const std::filesystem::path& program);
+  // fpsum as the one job of a small job-control shell that owns the terminal
+  // (as a login shell does): the job runs in a process group of its own in
+  // the foreground; when it stops the shell takes the terminal back, and
+  // continue_in_foreground() does what `fg` does. The shell ends with the
+  // job's status. signal() then goes to the job.
+  struct AsJob {};
+  PtySession(const std::filesystem::path& cwd, AsJob);
   ~PtySession();  // kills the child if it is still running
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -83,9 +91,18 @@ class PtySession {
   const std::string& screen();        // all terminal output so far
   std::string stderr_text();          // all standard error so far
   termios terminal_mode() const;      // the terminal's mode now
+  bool set_terminal_mode(const termios& mode);  // as a shell sets it
   pid_t pid() const { return pid_; }
 
+  // For a session started AsJob: the job's process id (-1 until known),
+  // whether it is stopped, and `fg`.
+  pid_t job_pid();
+  bool wait_until_stopped(std::chrono::milliseconds timeout = 5s);
+  void continue_in_foreground();
+
  private:
+  // Forks the child on a new pseudo-terminal; it runs `run_in_child`.
+  void start(const std::function<void()>& run_in_child);
   void pump(std::chrono::milliseconds timeout);
   pid_t pid_ = -1;
   int master_ = -1;
@@ -95,6 +112,8 @@ class PtySession {
   std::string stderr_;
   int status_ = -1;
   bool exited_ = false;
+  bool as_job_ = false;
+  pid_t job_ = -1;
 };
 
 // One experiment of a scripted session: the answers to the precision, x and
