@@ -116,6 +116,9 @@ void set_nonblocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NON
 HeldTerminal::HeldTerminal(pid_t child)
     : fd_(::open(("/proc/" + std::to_string(child) + "/fd/0").c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {}
 
+HeldTerminal::HeldTerminal(const std::string& device)
+    : fd_(::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {}
+
 HeldTerminal::~HeldTerminal() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -188,6 +191,20 @@ void PtySession::start(const std::function<void()>& run_in_child) {
 
 PtySession::PtySession(const std::filesystem::path& cwd, AsJob) : as_job_(true) {
   start([&] { run_job_control_shell(cwd); });
+}
+
+PtySession::PtySession(const std::filesystem::path& cwd, const StartSignals& signals) {
+  // Held in this thread across the fork, so the child has them held from
+  // its first instant; this thread gets its own mask back at once.
+  sigset_t held, previous;
+  sigemptyset(&held);
+  for (int signo : signals.held) sigaddset(&held, signo);
+  ::pthread_sigmask(SIG_BLOCK, &held, &previous);
+  start([&] {
+    for (int signo : signals.ignored) ::signal(signo, SIG_IGN);
+    exec_fpsum(cwd, {});
+  });
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 pid_t PtySession::job_pid() {
@@ -280,26 +297,40 @@ void PtySession::type_line(std::string_view line) {
   send("\r");
 }
 
+bool PtySession::child_ended() const {
+  if (exited_) return true;
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
+}
+
 bool PtySession::wait_for(std::string_view text, std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
+  bool ended = false;
   while (true) {
     const std::size_t found = screen_.find(text, seen_);
     if (found != std::string::npos) {
       seen_ = found + text.size();
       return true;
     }
-    if (Clock::now() >= deadline || (master_ < 0 && stderr_fd_ < 0)) return false;
-    pump(20ms);
+    if (ended || Clock::now() >= deadline || (master_ < 0 && stderr_fd_ < 0)) return false;
+    // One more look at what the child wrote before it ended.
+    ended = child_ended();
+    pump(ended ? 0ms : 20ms);
   }
 }
 
 bool PtySession::wait_for_raw_mode(std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
-  while (Clock::now() < deadline) {
+  while (Clock::now() < deadline && !child_ended()) {
     if ((terminal_mode().c_lflag & ICANON) == 0) return true;
     pump(5ms);
   }
   return false;
+}
+
+std::string PtySession::terminal_device() const {
+  char name[128] = {};
+  return master_ >= 0 && ::ptsname_r(master_, name, sizeof name) == 0 ? std::string(name) : std::string();
 }
 
 void PtySession::hang_up() {

@@ -28,6 +28,8 @@ inline constexpr std::string_view kFinalPrompt = "Apasa orice tasta";
 class HeldTerminal {
  public:
   explicit HeldTerminal(pid_t child);
+  // The terminal by its device name (a pseudo-terminal's slave side).
+  explicit HeldTerminal(const std::string& device);
   ~HeldTerminal();
   HeldTerminal(const HeldTerminal&) = delete;
   HeldTerminal& operator=(const HeldTerminal&) = delete;
@@ -71,6 +73,14 @@ class PtySession {
   // job's status. signal() then goes to the job.
   struct AsJob {};
   PtySession(const std::filesystem::path& cwd, AsJob);
+  // fpsum started with signals blocked (held back until the program's own
+  // code takes them: a signal sent before that waits, pending) or ignored
+  // (as nohup or a shell without job control leaves them).
+  struct StartSignals {
+    std::vector<int> held;
+    std::vector<int> ignored;
+  };
+  PtySession(const std::filesystem::path& cwd, const StartSignals& signals);
   ~PtySession();  // kills the child if it is still running
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -78,9 +88,11 @@ class PtySession {
   void type_line(std::string_view line);  // the line and Enter (CR, as a keyboard sends)
   void send(std::string_view bytes);      // raw bytes: keys, Ctrl-C ("\x03"), escape sequences
   // Waits until the screen (all bytes the child wrote to the terminal) holds
-  // `text` after the end of the last match; false on timeout.
+  // `text` after the end of the last match; false on timeout, or at once
+  // when the child has ended without writing it.
   bool wait_for(std::string_view text, std::chrono::milliseconds timeout = 5s);
-  // Waits until the terminal is in non-canonical mode (read-key is waiting).
+  // Waits until the terminal is in non-canonical mode (read-key is waiting);
+  // false on timeout or once the child has ended.
   bool wait_for_raw_mode(std::chrono::milliseconds timeout = 5s);
   void hang_up();           // closes the master side: the child sees SIGHUP
   void signal(int signo);   // sends a signal to the child
@@ -93,6 +105,7 @@ class PtySession {
   termios terminal_mode() const;      // the terminal's mode now
   bool set_terminal_mode(const termios& mode);  // as a shell sets it
   pid_t pid() const { return pid_; }
+  std::string terminal_device() const;  // the slave side's name, to hold it
 
   // For a session started AsJob: the job's process id (-1 until known),
   // whether it is stopped, and `fg`.
@@ -104,6 +117,7 @@ class PtySession {
   // Forks the child on a new pseudo-terminal; it runs `run_in_child`.
   void start(const std::function<void()>& run_in_child);
   void pump(std::chrono::milliseconds timeout);
+  bool child_ended() const;  // without collecting its status
   pid_t pid_ = -1;
   int master_ = -1;
   int stderr_fd_ = -1;
