@@ -46,18 +46,6 @@ constexpr unsigned kSeed = 20261214;
 constexpr int kShards = 6;
 constexpr int kRunsPerShard = 50;
 
-struct Event {
-  int signo;
-  int status;
-  const char* message;
-};
-
-constexpr Event kEvents[] = {
-    {SIGINT, 0, "forrtl: error (200): program aborting due to control-C event"},
-    {SIGQUIT, 1, "forrtl: error (200): program aborting due to control-BREAK event"},
-    {SIGHUP, 2, "forrtl: error (200): program aborting due to window-CLOSE event"},
-};
-
 // When the scripted session reached its key waits, and when it ended,
 // measured from the start of the program.
 struct SessionTimes {
@@ -112,7 +100,7 @@ TEST_P(RandomInstants, EveryRunEndsAsCataloguedWithTheReportWholeAndTheModeAsFou
   std::mt19937 random(kSeed + static_cast<unsigned>(GetParam()));
   int by_event = 0, normal_ends = 0;
   for (int run = 0; run < kRunsPerShard; ++run) {
-    const Event& event = kEvents[random() % std::size(kEvents)];
+    const ConsoleSignal& event = kConsoleSignals[random() % std::size(kConsoleSignals)];
     // A third of the instants anywhere in the session, a third around the
     // repeat prompt's mode change, a third around the final wait's (mostly
     // before it: the run ends soon after).

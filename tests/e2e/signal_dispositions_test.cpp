@@ -17,17 +17,7 @@ namespace {
 // A signal sent the instant the program is started (held back until its own
 // code runs, as at an exec) is a console event like any other.
 TEST(FirstInstant, ASignalPendingAtStartEndsTheRunWithItsMessage) {
-  struct Case {
-    int signo;
-    int status;
-    const char* message;
-  };
-  const Case cases[] = {
-      {SIGINT, 0, "forrtl: error (200): program aborting due to control-C event"},
-      {SIGQUIT, 1, "forrtl: error (200): program aborting due to control-BREAK event"},
-      {SIGHUP, 2, "forrtl: error (200): program aborting due to window-CLOSE event"},
-  };
-  for (const Case& c : cases) {
+  for (const ConsoleSignal& c : kConsoleSignals) {
     SCOPED_TRACE(c.signo);
     TempDir dir;
     PtySession fpsum(dir.path(), PtySession::StartSignals{{c.signo}, {}});
