@@ -80,15 +80,15 @@ sigset_t handled_signals() {
 
 // Holds the handled signals back on this thread for its lifetime, so that
 // our own handlers never interrupt a switch half done on the same thread.
-class EndingSignalsHeld {
+class HandledSignalsHeld {
  public:
-  EndingSignalsHeld() {
+  HandledSignalsHeld() {
     const sigset_t handled = handled_signals();
     ::pthread_sigmask(SIG_BLOCK, &handled, &previous_);
   }
-  ~EndingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+  ~HandledSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  HandledSignalsHeld(const HandledSignalsHeld&) = delete;
+  HandledSignalsHeld& operator=(const HandledSignalsHeld&) = delete;
 
  private:
   sigset_t previous_;
@@ -173,9 +173,6 @@ void apply_key_mode_again(int) {
 // left at their default action get our handlers. Ignored ones (a shell
 // without job control) and others' handlers stay.
 void install_job_control_handlers() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
   for (int signo : kJobControlSignals) {
     struct sigaction current {};
     if (::sigaction(signo, nullptr, &current) != 0) continue;
@@ -221,7 +218,7 @@ TerminalModeChange::TerminalModeChange(int fd, KeyInputMode wanted) {
   termios found;
   if (::tcgetattr(fd, &found) != 0) return;
   const termios changed = key_input_mode(found, wanted);
-  const EndingSignalsHeld held;
+  const HandledSignalsHeld held;
   if (g_changed_fd.load() >= 0) return;  // one change at a time: the first one rules
   prepare_first_change();
   install_restoring_handlers();
@@ -238,7 +235,7 @@ TerminalModeChange::TerminalModeChange(int fd, KeyInputMode wanted) {
 
 TerminalModeChange::~TerminalModeChange() {
   if (!active_) return;
-  const EndingSignalsHeld held;
+  const HandledSignalsHeld held;
   if (!begin_switch()) return;  // the exit restores it
   const int fd = g_changed_fd.exchange(-1);
   if (fd >= 0) put_back_saved_mode(fd);
