@@ -208,12 +208,16 @@ PtySession::PtySession(const std::filesystem::path& cwd, const StartSignals& sig
 }
 
 pid_t PtySession::job_pid() {
+  // The job leads its own process group, which the shell puts in the
+  // foreground before anything else.
   const auto deadline = Clock::now() + 5s;
-  while (job_ < 0 && as_job_ && Clock::now() < deadline) {
-    const std::string children = "/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/children";
-    std::ifstream in(children);
-    if (!(in >> job_)) job_ = -1;
-    if (job_ < 0) pump(5ms);
+  while (job_ < 0 && as_job_ && master_ >= 0 && Clock::now() < deadline) {
+    const pid_t foreground = ::tcgetpgrp(master_);
+    if (foreground > 0 && foreground != pid_) {
+      job_ = foreground;
+    } else {
+      pump(2ms);
+    }
   }
   return job_;
 }
