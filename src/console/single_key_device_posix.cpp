@@ -2,23 +2,15 @@
 #include <unistd.h>
 
 #include "console/single_key.hpp"
-#include "console/terminal_mode.hpp"
-
-#include "runtime/exit_hooks.hpp"
 
 namespace fpsum::console {
 namespace {
-
-// The run-time's exit hooks restore the terminal on every way out (normal end,
-// severe error, console events).
-void restore_terminal_at_exit() { runtime::add_exit_hook(&restore_terminal_mode); }
 
 // The keyboard device: the controlling terminal, independent of standard
 // input. -1 when the process has none (started by a script or a service).
 int open_keyboard_device() {
   int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) fd = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd >= 0) restore_terminal_at_exit();
   return fd;
 }
 

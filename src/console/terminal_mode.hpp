@@ -19,11 +19,17 @@ enum class KeyInputMode {
 termios key_input_mode(termios mode, KeyInputMode wanted);
 
 // Switches the terminal on `fd` to a key-input mode and restores the mode it
-// found when destroyed. At most one change is in effect per process. While it
-// is, SIGINT, SIGQUIT, SIGHUP and SIGTERM left at their default action get a
-// handler that restores the mode before the signal ends the process; handlers
-// installed by others (the run-time's console events) are left alone, and
-// the exit processing calls restore_terminal_mode() instead.
+// found when destroyed. At most one change is in effect per process. Before
+// the first change ever, restore_terminal_mode() becomes a run-time exit
+// hook, so every ending of the run restores the terminal. While a change is
+// in effect, SIGINT, SIGQUIT, SIGHUP and SIGTERM left at their default
+// action get a handler that restores the mode before the signal ends the
+// process; handlers installed by others (the run-time's console events) are
+// left alone, and the exit processing calls restore_terminal_mode() instead.
+// Job control, from the first change on: a stop signal (SIGTSTP, SIGTTIN,
+// SIGTTOU) puts the found mode back before the process stops, and when it
+// continues the key mode in force is applied again, if the process is then
+// in the foreground. Signals inherited as ignored stay ignored.
 class TerminalModeChange {
  public:
   TerminalModeChange(int fd, KeyInputMode wanted);

@@ -8,13 +8,17 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "runtime/exit_hooks.hpp"
+
 namespace fpsum::console {
 namespace {
 
-// The change in effect. `g_changed_fd` is -1 when none is; `g_saved_mode` is
-// written before the descriptor is published and read after it is taken.
+// The change in effect. `g_changed_fd` is -1 when none is; `g_saved_mode`
+// (the mode found) and `g_key_mode` (the mode put in its place) are written
+// before the descriptor is published and read after it is taken.
 std::atomic<int> g_changed_fd{-1};
 termios g_saved_mode{};
+termios g_key_mode{};
 
 // A two-flag handshake between the thread that switches modes and an exit
 // (another thread, or a signal handler): a switch raises `g_switching` and
@@ -28,6 +32,10 @@ constexpr int kEndingSignals[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
 constexpr std::size_t kSignalCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
 // Which of kEndingSignals carry our handler; touched only by the switching thread.
 bool g_handler_installed[kSignalCount] = {};
+
+// Job control: a stop puts the found mode back first, a continue applies the
+// key mode again. SIGCONT is last, the stop signals come before it.
+constexpr int kJobControlSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT};
 
 void restore_then_reraise(int signo) {
   const int saved_errno = errno;
@@ -61,19 +69,26 @@ void remove_restoring_handlers() {
   }
 }
 
-// Holds the ending signals back on this thread for its lifetime, so that our
-// own handler never interrupts a switch half done on the same thread.
-class EndingSignalsHeld {
+// The signals our handlers take: the ending ones and job control.
+sigset_t handled_signals() {
+  sigset_t handled;
+  sigemptyset(&handled);
+  for (int signo : kEndingSignals) sigaddset(&handled, signo);
+  for (int signo : kJobControlSignals) sigaddset(&handled, signo);
+  return handled;
+}
+
+// Holds the handled signals back on this thread for its lifetime, so that
+// our own handlers never interrupt a switch half done on the same thread.
+class HandledSignalsHeld {
  public:
-  EndingSignalsHeld() {
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (int signo : kEndingSignals) sigaddset(&ending, signo);
-    ::pthread_sigmask(SIG_BLOCK, &ending, &previous_);
+  HandledSignalsHeld() {
+    const sigset_t handled = handled_signals();
+    ::pthread_sigmask(SIG_BLOCK, &handled, &previous_);
   }
-  ~EndingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+  ~HandledSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  HandledSignalsHeld(const HandledSignalsHeld&) = delete;
+  HandledSignalsHeld& operator=(const HandledSignalsHeld&) = delete;
 
  private:
   sigset_t previous_;
@@ -97,16 +112,88 @@ void wait_for_switch_to_finish() noexcept {
   for (int tries = 0; tries < 100 && g_switching.load(); ++tries) ::nanosleep(&pause, nullptr);
 }
 
-// Puts the saved mode back on `fd`. SIGTTOU is held back meanwhile: a process
-// sent to the background must still be able to restore on its way out instead
-// of being stopped by the terminal.
-void put_back_saved_mode(int fd) noexcept {
+// Sets `mode` on `fd`. SIGTTOU is held back meanwhile: a process sent to
+// the background must still be able to restore on its way out instead of
+// being stopped by the terminal.
+void set_mode(int fd, const termios& mode) noexcept {
   sigset_t ttou, previous;
   sigemptyset(&ttou);
   sigaddset(&ttou, SIGTTOU);
   ::pthread_sigmask(SIG_BLOCK, &ttou, &previous);
-  ::tcsetattr(fd, TCSANOW, &g_saved_mode);
+  ::tcsetattr(fd, TCSANOW, &mode);
   ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void put_back_saved_mode(int fd) noexcept { set_mode(fd, g_saved_mode); }
+
+// Whether this process owns the terminal now; a job in the background must
+// leave the mode to the shell that owns it.
+bool in_foreground(int fd) noexcept { return ::tcgetpgrp(fd) == ::getpgrp(); }
+
+// With the change in effect, and this process in the foreground, sets the
+// found mode (`found` true) or the key mode on the terminal. Nothing once the
+// process is ending: the exit restores the terminal for good.
+void job_control_switch(bool found) noexcept {
+  if (!begin_switch()) return;
+  const int fd = g_changed_fd.load();
+  if (fd >= 0 && in_foreground(fd)) set_mode(fd, found ? g_saved_mode : g_key_mode);
+  end_switch();
+}
+
+// A stop signal (Ctrl-Z, or a background job touching the terminal): the
+// mode found goes back first, then the process stops as the signal would
+// have stopped it. Once it runs again the key mode returns; SIGCONT does the
+// same, also after a stop no handler saw (SIGSTOP). A stop the kernel drops
+// (an orphaned process group) thus leaves the key mode in force.
+void stop_with_mode_put_back(int signo) {
+  const int saved_errno = errno;
+  job_control_switch(/*found=*/true);
+  struct sigaction ours {}, stop_default {};
+  stop_default.sa_handler = SIG_DFL;
+  sigemptyset(&stop_default.sa_mask);
+  ::sigaction(signo, &stop_default, &ours);
+  sigset_t just_this, previous;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, signo);
+  ::pthread_sigmask(SIG_UNBLOCK, &just_this, &previous);
+  ::raise(signo);  // the process stops here until it is continued
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  ::sigaction(signo, &ours, nullptr);
+  job_control_switch(/*found=*/false);
+  errno = saved_errno;
+}
+
+void apply_key_mode_again(int) {
+  const int saved_errno = errno;
+  job_control_switch(/*found=*/false);
+  errno = saved_errno;
+}
+
+// Installed once, before the first change, and kept: job-control signals
+// left at their default action get our handlers. Ignored ones (a shell
+// without job control) and others' handlers stay.
+void install_job_control_handlers() {
+  for (int signo : kJobControlSignals) {
+    struct sigaction current {};
+    if (::sigaction(signo, nullptr, &current) != 0) continue;
+    if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) continue;
+    struct sigaction handler {};
+    handler.sa_handler = signo == SIGCONT ? apply_key_mode_again : stop_with_mode_put_back;
+    handler.sa_mask = handled_signals();
+    handler.sa_flags = SA_RESTART;
+    ::sigaction(signo, &handler, nullptr);
+  }
+}
+
+// Before the first change: the run-time's exit processing will restore the
+// terminal on every way out, and job control is taken in hand. Registered
+// before any mode is changed, so no ending can miss it.
+void prepare_first_change() {
+  static bool prepared = false;
+  if (prepared) return;
+  prepared = true;
+  runtime::add_exit_hook(&restore_terminal_mode);
+  install_job_control_handlers();
 }
 
 }  // namespace
@@ -131,11 +218,13 @@ TerminalModeChange::TerminalModeChange(int fd, KeyInputMode wanted) {
   termios found;
   if (::tcgetattr(fd, &found) != 0) return;
   const termios changed = key_input_mode(found, wanted);
-  const EndingSignalsHeld held;
+  const HandledSignalsHeld held;
   if (g_changed_fd.load() >= 0) return;  // one change at a time: the first one rules
+  prepare_first_change();
   install_restoring_handlers();
   if (!begin_switch()) return;
   g_saved_mode = found;
+  g_key_mode = changed;
   g_changed_fd.store(fd);
   // TCSANOW: keys already typed stay in the input queue; nothing is flushed.
   active_ = ::tcsetattr(fd, TCSANOW, &changed) == 0;
@@ -146,7 +235,7 @@ TerminalModeChange::TerminalModeChange(int fd, KeyInputMode wanted) {
 
 TerminalModeChange::~TerminalModeChange() {
   if (!active_) return;
-  const EndingSignalsHeld held;
+  const HandledSignalsHeld held;
   if (!begin_switch()) return;  // the exit restores it
   const int fd = g_changed_fd.exchange(-1);
   if (fd >= 0) put_back_saved_mode(fd);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dialogue/dialogue_formats.hpp"
+#include "dialogue/report_open.hpp"
 #include "runtime/exit_processing.hpp"
 #include "runtime/message_catalogue.hpp"
 #include "textio/formatted_write.hpp"
@@ -79,16 +80,22 @@ console::OutputUnit& open_report(const textio::TextField& name) {
     runtime::report_io_failure(runtime::msg::kFileNameError, unit, 0);
   }
   bool read_only = false;
-  int fd = ::open(file_name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  int fd = open_report_file(file_name, O_RDWR | O_CREAT);
   if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
     const int refusal = errno;
-    fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = open_report_file(file_name, O_RDONLY);
     read_only = fd >= 0;
     if (fd < 0) errno = refusal;
   }
   if (fd < 0) {
     const int error = errno;
     runtime::report_io_failure(open_failure_message(error), unit, error);
+  }
+  // Before the first write: a second run with the same tag, at the same time,
+  // must not interleave its records with this one's.
+  if (!lock_report_file(fd)) {
+    const int error = errno;
+    runtime::report_io_failure(runtime::msg::kOpenFailure, unit, error);
   }
   // Opened once per run; lives until the process ends, when the exit
   // processing closes it.

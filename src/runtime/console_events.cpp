@@ -33,10 +33,27 @@ constexpr int kHangUpPollMilliseconds = 10;
 
 std::atomic<bool> event_arrived{false};
 
+// The console signals this process handles: those not inherited as ignored.
+// Written once, by the first thread, before any other thread exists.
+std::atomic<bool> dispositions_taken{false};
+bool inherited_ignored[kConsoleEvents.size()] = {};
+
 sigset_t console_signal_set() {
   sigset_t set;
   sigemptyset(&set);
-  for (const ConsoleEvent& event : kConsoleEvents) sigaddset(&set, event.signal);
+  for (std::size_t i = 0; i < kConsoleEvents.size(); ++i) {
+    if (!inherited_ignored[i]) sigaddset(&set, kConsoleEvents[i].signal);
+  }
+  return set;
+}
+
+// The job-control signals are taken by the dialogue thread's own handlers
+// (the terminal mode has to be put back on that thread's terms), never by
+// the event thread.
+sigset_t job_control_signal_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signo : {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT}) sigaddset(&set, signo);
   return set;
 }
 
@@ -46,10 +63,19 @@ bool console_event_seen() {
   if (event_arrived.load()) return true;
   sigset_t pending;
   if (sigpending(&pending) != 0) return false;
+  const sigset_t handled = console_signal_set();
   for (const ConsoleEvent& event : kConsoleEvents) {
-    if (sigismember(&pending, event.signal) == 1) return true;
+    if (sigismember(&handled, event.signal) == 1 && sigismember(&pending, event.signal) == 1) return true;
   }
   return event_arrived.load();
+}
+
+// A hang-up inherited as ignored (nohup) sends no signal to wait for.
+bool hang_up_ignored() {
+  for (std::size_t i = 0; i < kConsoleEvents.size(); ++i) {
+    if (kConsoleEvents[i].signal == SIGHUP) return inherited_ignored[i];
+  }
+  return false;
 }
 
 // A terminal that has hung up fails every request with EIO.
@@ -89,14 +115,44 @@ const ConsoleEvent* find_console_event(int signal) {
   return nullptr;
 }
 
+void take_console_events() noexcept {
+  if (dispositions_taken.exchange(true)) return;
+  // Blocked first: from here on an event waits, pending, for the event
+  // thread instead of ending the process by its default action.
+  sigset_t all;
+  sigemptyset(&all);
+  for (const ConsoleEvent& event : kConsoleEvents) sigaddset(&all, event.signal);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
+  // A signal the parent left ignored stays ignored: a background job keeps
+  // out of the terminal's Ctrl-C, nohup keeps a job alive through a hang-up.
+  // Unblocked again, such a signal is simply dropped when it comes.
+  sigset_t ignored;
+  sigemptyset(&ignored);
+  for (std::size_t i = 0; i < kConsoleEvents.size(); ++i) {
+    struct sigaction current {};
+    if (sigaction(kConsoleEvents[i].signal, nullptr, &current) != 0) continue;
+    inherited_ignored[i] = (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN;
+    if (inherited_ignored[i]) sigaddset(&ignored, kConsoleEvents[i].signal);
+  }
+  pthread_sigmask(SIG_UNBLOCK, &ignored, nullptr);
+}
+
 void block_console_events() {
+  take_console_events();
   const sigset_t set = console_signal_set();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
 bool start_console_event_thread() {
+  // The thread inherits this mask: the job-control signals are kept out of
+  // it for its whole life.
+  const sigset_t job_control = job_control_signal_set();
+  sigset_t previous;
+  pthread_sigmask(SIG_BLOCK, &job_control, &previous);
   pthread_t thread;
-  if (pthread_create(&thread, nullptr, wait_for_console_events, nullptr) != 0) return false;
+  const bool started = pthread_create(&thread, nullptr, wait_for_console_events, nullptr) == 0;
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (!started) return false;
   pthread_detach(thread);
   return true;
 }
@@ -111,7 +167,7 @@ void end_run_for_console_event(const ConsoleEvent& event) {
 
 void defer_to_console_event(int unit_number, int os_error) noexcept {
   if (console_event_seen()) block_until_process_ends();
-  if (!console_unit_hung_up(unit_number, os_error)) return;
+  if (hang_up_ignored() || !console_unit_hung_up(unit_number, os_error)) return;
   const timespec pause{0, kHangUpPollMilliseconds * 1000000L};
   for (int waited = 0; waited < kHangUpGraceMilliseconds; waited += kHangUpPollMilliseconds) {
     if (console_event_seen()) block_until_process_ends();

@@ -15,6 +15,13 @@ struct ConsoleEvent {
 // The console event carried by `signal`, or nullptr.
 const ConsoleEvent* find_console_event(int signal);
 
+// Takes the console events in hand at the first instant of the process,
+// before any other thread exists: blocks their signals, then lets the ones
+// inherited as ignored stay ignored (they are never handled, and a hang-up
+// that is ignored ends the run through the failed terminal read). Runs once;
+// later calls do nothing. Async-signal-safe.
+void take_console_events() noexcept;
+
 // Blocks the console-event signals in the calling thread; every thread
 // started afterwards inherits the mask, so only the event thread, which
 // waits for them, ever receives them. Called at start-up before any other

@@ -23,6 +23,11 @@ void add_exit_hook(Hook hook) {
   if (count >= kMaxHooks || hook == nullptr) return;
   hooks[static_cast<std::size_t>(count)].store(hook);
   hook_count.store(count + 1);
+  // The ending may have begun on another thread after the count was read
+  // there: the hook then runs here, now. With sequentially consistent
+  // atomics either that thread sees the new count or this one sees the flag,
+  // so a hook never misses an ending (at worst it runs twice).
+  if (hooks_ran.load()) hook();
 }
 
 void run_exit_hooks() noexcept {

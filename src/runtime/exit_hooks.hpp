@@ -8,6 +8,8 @@ namespace fpsum::runtime {
 // and before units are closed), most recently added first. A hook must be
 // async-signal-safe and must tolerate running after its own clean-up already
 // happened (for instance restoring a terminal mode that is already restored).
+// A hook added after the hooks have run (the ending began meanwhile on
+// another thread) runs at once, in the adding thread, before this returns.
 // At most 8 hooks; further ones are ignored. Called from the dialogue thread.
 void add_exit_hook(void (*hook)() noexcept);
 

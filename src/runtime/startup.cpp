@@ -1,6 +1,8 @@
 #include "runtime/startup.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 
@@ -17,6 +19,31 @@ namespace fpsum::runtime {
 namespace {
 
 constexpr int kConsoleInputUnit = -4;
+
+// A standard stream the process was started without is opened on /dev/null,
+// so that no file of the program can ever take its number: the report would
+// otherwise receive the console records (descriptor 1) or the diagnostics
+// (2), and the line reader's private pipe would become standard input (0).
+// Standard input then reads end of input; output to the others is dropped.
+void fill_closed_standard_streams() noexcept {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1) continue;
+    // open() takes the lowest free number, which is `fd` itself.
+    const int opened = ::open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+}
+
+// The first instant of the process, before every other initialiser of the
+// program and before main: a console event from now on is handled, however
+// soon it comes, and no file takes a standard stream's number.
+__attribute__((constructor(101))) void at_first_instant() {
+  take_console_events();
+  fill_closed_standard_streams();
+}
 
 }  // namespace
 

@@ -51,6 +51,18 @@ inline ::testing::AssertionResult is_diagnostic(const std::string& stderr_text,
   return ::testing::AssertionSuccess();
 }
 
+// The console signals, the exit status and the message line of each.
+struct ConsoleSignal {
+  int signo;
+  int status;
+  const char* message;
+};
+inline constexpr ConsoleSignal kConsoleSignals[] = {
+    {SIGINT, 0, "forrtl: error (200): program aborting due to control-C event"},
+    {SIGQUIT, 1, "forrtl: error (200): program aborting due to control-BREAK event"},
+    {SIGHUP, 2, "forrtl: error (200): program aborting due to window-CLOSE event"},
+};
+
 struct ProgramRun {
   int exit_status = -1;  // -1 when it did not exit normally
   std::string stderr_text;

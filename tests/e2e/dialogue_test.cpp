@@ -225,21 +225,11 @@ TEST(ReportFile, EmptyTagNamesSumRez) {
 TEST(WholeRun, ThreeExperimentsGiveTheExactReport) {
   TempDir dir;
   PtySession session(dir.path());
-  const auto answer = [&](std::string_view prompt, std::string_view line) {
-    ASSERT_TRUE(session.wait_for(prompt)) << session.screen();
-    session.type_line(line);
-  };
-  answer("chars): ", "abc");
-  const std::vector<std::pair<const char*, std::pair<const char*, const char*>>> runs = {
-      {"s", {"1e8", "0"}}, {"d", {"1e16", "1"}}, {"q", {"1e34", "0"}}};
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    answer("cvadrupla): ", runs[i].first);
-    answer("Introdu x: ", runs[i].second.first);
-    answer("ulp(x)): ", runs[i].second.second);
-    ASSERT_TRUE(session.wait_for("Alt x (Y,y/char): "));
-    ASSERT_TRUE(session.wait_for_raw_mode());
-    session.send(i + 1 < runs.size() ? (i == 0 ? "y" : "Y") : "n");
-  }
+  ASSERT_TRUE(session.wait_for("chars): ")) << session.screen();
+  session.type_line("abc");
+  const ExperimentsOutcome outcome =
+      run_experiments(session, {{"s", "1e8", "0", "y"}, {"d", "1e16", "1", "Y"}, {"q", "1e34", "0", "n"}});
+  ASSERT_TRUE(outcome.ok()) << outcome.failed_at << "\n" << session.screen();
   ASSERT_TRUE(session.wait_for("Apasa orice tasta")) << session.screen();
   session.send("k");
   EXPECT_EQ(session.wait_exit(), 0) << session.stderr_text();
@@ -264,17 +254,8 @@ TEST(WholeRun, NullValueKeepsThePreviousXOfThatPrecision) {
   PtySession session(dir.path());
   ASSERT_TRUE(session.wait_for("chars): "));
   session.type_line("n");
-  for (const char* x : {"5", ","}) {
-    ASSERT_TRUE(session.wait_for("cvadrupla): "));
-    session.type_line("s");
-    ASSERT_TRUE(session.wait_for("Introdu x: "));
-    session.type_line(x);
-    ASSERT_TRUE(session.wait_for("ulp(x)): "));
-    session.type_line("1");
-    ASSERT_TRUE(session.wait_for("Alt x (Y,y/char): "));
-    ASSERT_TRUE(session.wait_for_raw_mode());
-    session.send(std::string_view(x) == "5" ? "y" : "n");
-  }
+  const ExperimentsOutcome outcome = run_experiments(session, {{"s", "5", "1", "y"}, {"s", ",", "1", "n"}});
+  ASSERT_TRUE(outcome.ok()) << outcome.failed_at << "\n" << session.screen();
   ASSERT_TRUE(session.wait_for("Apasa orice tasta"));
   session.send("k");
   EXPECT_EQ(session.wait_exit(), 0);

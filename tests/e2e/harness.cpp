@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -72,12 +73,53 @@ void constrain_child(const RunOptions& options) {
   }
 }
 
+// The job-control shell of PtySession(cwd, AsJob), in the forked child that
+// owns the terminal: starts fpsum as a job in the foreground, takes the
+// terminal back whenever the job stops, gives it back and continues the job
+// on SIGUSR1, and ends with the job's status.
+[[noreturn]] void run_job_control_shell(const std::filesystem::path& cwd) {
+  ::signal(SIGTTOU, SIG_IGN);  // a shell moves the terminal between groups freely
+  sigset_t fg_request;
+  sigemptyset(&fg_request);
+  sigaddset(&fg_request, SIGUSR1);
+  ::sigprocmask(SIG_BLOCK, &fg_request, nullptr);
+  const pid_t job = ::fork();
+  if (job == 0) {
+    ::setpgid(0, 0);
+    ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+    ::signal(SIGTTOU, SIG_DFL);
+    ::sigprocmask(SIG_UNBLOCK, &fg_request, nullptr);
+    exec_fpsum(cwd, {});
+  }
+  ::setpgid(job, job);
+  ::tcsetpgrp(STDIN_FILENO, job);
+  const timespec tick{0, 5'000'000};
+  for (;;) {
+    int status = 0;
+    const pid_t changed = ::waitpid(job, &status, WNOHANG | WUNTRACED);
+    if (changed == job && WIFEXITED(status)) ::_exit(WEXITSTATUS(status));
+    if (changed == job && WIFSIGNALED(status)) {
+      ::signal(WTERMSIG(status), SIG_DFL);
+      ::kill(::getpid(), WTERMSIG(status));
+      ::_exit(127);
+    }
+    if (changed == job && WIFSTOPPED(status)) ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+    if (::sigtimedwait(&fg_request, nullptr, &tick) == SIGUSR1) {
+      ::tcsetpgrp(STDIN_FILENO, job);
+      ::kill(-job, SIGCONT);
+    }
+  }
+}
+
 void set_nonblocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 }  // namespace
 
 HeldTerminal::HeldTerminal(pid_t child)
     : fd_(::open(("/proc/" + std::to_string(child) + "/fd/0").c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {}
+
+HeldTerminal::HeldTerminal(const std::string& device)
+    : fd_(::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {}
 
 HeldTerminal::~HeldTerminal() {
   if (fd_ >= 0) ::close(fd_);
@@ -127,6 +169,10 @@ PtySession::PtySession(const std::filesystem::path& cwd, std::vector<std::string
 
 PtySession::PtySession(const std::filesystem::path& cwd, std::vector<std::string> args,
                        const std::filesystem::path& program) {
+  start([&] { exec_program(program, cwd, args); });
+}
+
+void PtySession::start(const std::function<void()>& run_in_child) {
   int stderr_pipe[2];
   if (::pipe2(stderr_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   struct winsize size {};
@@ -136,12 +182,78 @@ PtySession::PtySession(const std::filesystem::path& cwd, std::vector<std::string
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
     ::dup2(stderr_pipe[1], STDERR_FILENO);
-    exec_program(program, cwd, args);
+    run_in_child();
+    ::_exit(127);
   }
   ::close(stderr_pipe[1]);
   stderr_fd_ = stderr_pipe[0];
   set_nonblocking(master_);
   set_nonblocking(stderr_fd_);
+}
+
+PtySession::PtySession(const std::filesystem::path& cwd, AsJob) : as_job_(true) {
+  start([&] { run_job_control_shell(cwd); });
+}
+
+PtySession::PtySession(const std::filesystem::path& cwd, const StartSignals& signals) {
+  // Held in this thread across the fork, so the child has them held from
+  // its first instant; this thread gets its own mask back at once.
+  sigset_t held, previous;
+  sigemptyset(&held);
+  for (int signo : signals.held) sigaddset(&held, signo);
+  ::pthread_sigmask(SIG_BLOCK, &held, &previous);
+  start([&] {
+    for (int signo : signals.ignored) ::signal(signo, SIG_IGN);
+    exec_fpsum(cwd, {});
+  });
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+pid_t PtySession::job_pid() {
+  // The job leads its own process group, which the shell puts in the
+  // foreground before anything else.
+  const auto deadline = Clock::now() + 5s;
+  while (job_ < 0 && as_job_ && master_ >= 0 && Clock::now() < deadline) {
+    const pid_t foreground = ::tcgetpgrp(master_);
+    if (foreground > 0 && foreground != pid_) {
+      job_ = foreground;
+    } else {
+      pump(2ms);
+    }
+  }
+  return job_;
+}
+
+namespace {
+
+// Whether process `pid` is stopped, from the state field of its stat file.
+bool process_stopped(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(in, line);
+  const std::size_t state = line.rfind(") ");
+  return state != std::string::npos && state + 2 < line.size() && line[state + 2] == 'T';
+}
+
+}  // namespace
+
+bool PtySession::wait_until_stopped(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  const pid_t job = job_pid();
+  while (Clock::now() < deadline) {
+    if (process_stopped(job)) return true;
+    pump(5ms);
+  }
+  return false;
+}
+
+void PtySession::continue_in_foreground() {
+  ::kill(pid_, SIGUSR1);
+  // Returns once the job runs again with the terminal, so that a key typed
+  // next reaches the job and not the shell.
+  const auto deadline = Clock::now() + 5s;
+  const pid_t job = job_pid();
+  while (Clock::now() < deadline && (process_stopped(job) || ::tcgetpgrp(master_) != job)) pump(2ms);
 }
 
 PtySession::~PtySession() {
@@ -191,26 +303,40 @@ void PtySession::type_line(std::string_view line) {
   send("\r");
 }
 
+bool PtySession::child_ended() const {
+  if (exited_) return true;
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
+}
+
 bool PtySession::wait_for(std::string_view text, std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
+  bool ended = false;
   while (true) {
     const std::size_t found = screen_.find(text, seen_);
     if (found != std::string::npos) {
       seen_ = found + text.size();
       return true;
     }
-    if (Clock::now() >= deadline || (master_ < 0 && stderr_fd_ < 0)) return false;
-    pump(20ms);
+    if (ended || Clock::now() >= deadline || (master_ < 0 && stderr_fd_ < 0)) return false;
+    // One more look at what the child wrote before it ended.
+    ended = child_ended();
+    pump(ended ? 0ms : 20ms);
   }
 }
 
 bool PtySession::wait_for_raw_mode(std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
-  while (Clock::now() < deadline) {
+  while (Clock::now() < deadline && !child_ended()) {
     if ((terminal_mode().c_lflag & ICANON) == 0) return true;
     pump(5ms);
   }
   return false;
+}
+
+std::string PtySession::terminal_device() const {
+  char name[128] = {};
+  return master_ >= 0 && ::ptsname_r(master_, name, sizeof name) == 0 ? std::string(name) : std::string();
 }
 
 void PtySession::hang_up() {
@@ -221,7 +347,7 @@ void PtySession::hang_up() {
   }
 }
 
-void PtySession::signal(int signo) { ::kill(pid_, signo); }
+void PtySession::signal(int signo) { ::kill(as_job_ ? job_pid() : pid_, signo); }
 
 int PtySession::wait_exit(std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
@@ -261,6 +387,31 @@ termios PtySession::terminal_mode() const {
   return mode;
 }
 
+ExperimentsOutcome run_experiments(PtySession& session, const std::vector<Experiment>& experiments,
+                                   StopAt stop, std::chrono::milliseconds timeout) {
+  for (std::size_t i = 0; i < experiments.size(); ++i) {
+    const Experiment& e = experiments[i];
+    const bool last = i + 1 == experiments.size();
+    const auto failed = [&](const char* step) { return ExperimentsOutcome{step, i}; };
+    if (!session.wait_for(kPrecisionPrompt, timeout)) return failed("precision prompt");
+    session.type_line(e.letter);
+    if (!session.wait_for(kXPrompt, timeout)) return failed("x prompt");
+    if (last && stop == StopAt::x_prompt) break;
+    session.type_line(e.x);
+    if (!session.wait_for(kAPrompt, timeout)) return failed("a prompt");
+    session.type_line(e.a);
+    if (!session.wait_for(kRepeatPrompt, timeout)) return failed("repeat prompt");
+    if (!session.wait_for_raw_mode(timeout)) return failed("key mode at the repeat prompt");
+    if (last && stop == StopAt::repeat_prompt) break;
+    session.send(e.repeat_key);
+  }
+  return {};
+}
+
+bool PtySession::set_terminal_mode(const termios& mode) {
+  return master_ >= 0 && ::tcsetattr(master_, TCSANOW, &mode) == 0;
+}
+
 RunResult run_redirected(const std::filesystem::path& cwd, std::string_view stdin_bytes,
                          bool stdin_is_file, bool stdout_is_file,
                          std::chrono::milliseconds timeout) {
@@ -294,6 +445,9 @@ RunResult run_redirected(const std::filesystem::path& cwd, std::string_view stdi
     ::dup2(in, STDIN_FILENO);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err_pipe[1], STDERR_FILENO);
+    if (options.stdin_closed) ::close(STDIN_FILENO);
+    if (options.stdout_closed) ::close(STDOUT_FILENO);
+    if (options.stderr_closed) ::close(STDERR_FILENO);
     constrain_child(options);
     exec_fpsum(cwd, {});
   }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,8 @@ inline constexpr std::string_view kFinalPrompt = "Apasa orice tasta";
 class HeldTerminal {
  public:
   explicit HeldTerminal(pid_t child);
+  // The terminal by its device name (a pseudo-terminal's slave side).
+  explicit HeldTerminal(const std::string& device);
   ~HeldTerminal();
   HeldTerminal(const HeldTerminal&) = delete;
   HeldTerminal& operator=(const HeldTerminal&) = delete;
@@ -63,6 +66,21 @@ class PtySession {
   // The same for another program than fpsum (a test driver).
   PtySession(const std::filesystem::path& cwd, std::vector<std::string> args,
              const std::filesystem::path& program);
+  // fpsum as the one job of a small job-control shell that owns the terminal
+  // (as a login shell does): the job runs in a process group of its own in
+  // the foreground; when it stops the shell takes the terminal back, and
+  // continue_in_foreground() does what `fg` does. The shell ends with the
+  // job's status. signal() then goes to the job.
+  struct AsJob {};
+  PtySession(const std::filesystem::path& cwd, AsJob);
+  // fpsum started with signals blocked (held back until the program's own
+  // code takes them: a signal sent before that waits, pending) or ignored
+  // (as nohup or a shell without job control leaves them).
+  struct StartSignals {
+    std::vector<int> held;
+    std::vector<int> ignored;
+  };
+  PtySession(const std::filesystem::path& cwd, const StartSignals& signals);
   ~PtySession();  // kills the child if it is still running
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -70,9 +88,11 @@ class PtySession {
   void type_line(std::string_view line);  // the line and Enter (CR, as a keyboard sends)
   void send(std::string_view bytes);      // raw bytes: keys, Ctrl-C ("\x03"), escape sequences
   // Waits until the screen (all bytes the child wrote to the terminal) holds
-  // `text` after the end of the last match; false on timeout.
+  // `text` after the end of the last match; false on timeout, or at once
+  // when the child has ended without writing it.
   bool wait_for(std::string_view text, std::chrono::milliseconds timeout = 5s);
-  // Waits until the terminal is in non-canonical mode (read-key is waiting).
+  // Waits until the terminal is in non-canonical mode (read-key is waiting);
+  // false on timeout or once the child has ended.
   bool wait_for_raw_mode(std::chrono::milliseconds timeout = 5s);
   void hang_up();           // closes the master side: the child sees SIGHUP
   void signal(int signo);   // sends a signal to the child
@@ -83,10 +103,21 @@ class PtySession {
   const std::string& screen();        // all terminal output so far
   std::string stderr_text();          // all standard error so far
   termios terminal_mode() const;      // the terminal's mode now
+  bool set_terminal_mode(const termios& mode);  // as a shell sets it
   pid_t pid() const { return pid_; }
+  std::string terminal_device() const;  // the slave side's name, to hold it
+
+  // For a session started AsJob: the job's process id (-1 until known),
+  // whether it is stopped, and `fg`.
+  pid_t job_pid();
+  bool wait_until_stopped(std::chrono::milliseconds timeout = 5s);
+  void continue_in_foreground();
 
  private:
+  // Forks the child on a new pseudo-terminal; it runs `run_in_child`.
+  void start(const std::function<void()>& run_in_child);
   void pump(std::chrono::milliseconds timeout);
+  bool child_ended() const;  // without collecting its status
   pid_t pid_ = -1;
   int master_ = -1;
   int stderr_fd_ = -1;
@@ -95,7 +126,39 @@ class PtySession {
   std::string stderr_;
   int status_ = -1;
   bool exited_ = false;
+  bool as_job_ = false;
+  pid_t job_ = -1;
 };
+
+// One experiment of a scripted session: the answers to the precision, x and
+// a prompts, and the key sent once read-key waits at the repeat prompt.
+struct Experiment {
+  std::string letter;
+  std::string x;
+  std::string a;
+  std::string repeat_key;
+};
+
+// Where a scripted session stops: after the last experiment's repeat key, or
+// with a prompt of the last experiment on the screen and not answered (at
+// the repeat prompt, once read-key waits for the key).
+enum class StopAt { after_repeat_key, x_prompt, repeat_prompt };
+
+// How far run_experiments got: `failed_at` names the prompt (or the raw mode
+// of the repeat prompt) that did not come in time, in experiment number
+// `experiment` (counted from 0); nullptr when the script ran to its end.
+struct ExperimentsOutcome {
+  const char* failed_at = nullptr;
+  std::size_t experiment = 0;
+  bool ok() const { return failed_at == nullptr; }
+};
+
+// Answers the experiments' prompts in order, each after its prompt is shown,
+// and sends each repeat key once the terminal is in key mode. `timeout` bounds
+// each wait. The tag is the caller's to type.
+ExperimentsOutcome run_experiments(PtySession& session, const std::vector<Experiment>& experiments,
+                                   StopAt stop = StopAt::after_repeat_key,
+                                   std::chrono::milliseconds timeout = 5s);
 
 // Outcome of a run with redirected standard streams.
 struct RunResult {
@@ -126,6 +189,10 @@ struct RunOptions {
   // privileges, or then cannot reach the program, ends with status
   // kCannotDropPrivileges.
   bool unprivileged = false;
+  // Standard streams the program is started without (closed descriptors).
+  bool stdin_closed = false;
+  bool stdout_closed = false;
+  bool stderr_closed = false;
 };
 inline constexpr int kCannotDropPrivileges = 125;
 

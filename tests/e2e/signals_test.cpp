@@ -54,8 +54,7 @@ TEST(ConsoleEvents, AtTheTagPrompt) {
 bool reach_number_prompt(PtySession& session) {
   if (!session.wait_for(kTagPrompt)) return false;
   session.type_line("t");
-  session.type_line("S");
-  return session.wait_for("Introdu x: ", 2s);
+  return run_experiments(session, {{"S", "", "", ""}}, StopAt::x_prompt, 2s).ok();
 }
 
 // Raises the event and checks the diagnostic, the exit status, and that the
@@ -84,13 +83,12 @@ TEST(ConsoleEvents, InTheFinalWait) {
     SCOPED_TRACE(event.name);
     TempDir dir;
     PtySession session(dir.path());
-    if (!reach_number_prompt(session)) GTEST_SKIP() << "the program does not ask for x yet";
-    session.type_line("1");
-    ASSERT_TRUE(session.wait_for("Introdu a (0. => a = ulp(x)): "));
-    session.type_line("0");
-    ASSERT_TRUE(session.wait_for("Alt x (Y,y/char): "));
-    ASSERT_TRUE(session.wait_for_raw_mode());
-    session.send("n");
+    ASSERT_TRUE(session.wait_for(kTagPrompt));
+    session.type_line("t");
+    const ExperimentsOutcome outcome = run_experiments(session, {{"S", "1", "0", "n"}});
+    const std::string_view missing = outcome.ok() ? "" : outcome.failed_at;
+    if (missing == "precision prompt" || missing == "x prompt") GTEST_SKIP() << "the program does not ask for x yet";
+    ASSERT_TRUE(outcome.ok()) << outcome.failed_at;
     if (!session.wait_for("Apasa orice tasta", 2s)) GTEST_SKIP() << "the program has no final wait yet";
     expect_event_ends_run(event, session, dir);
   }

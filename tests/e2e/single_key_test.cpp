@@ -120,16 +120,16 @@ class RepeatPrompt : public ::testing::Test {
   PtySession& fpsum() { return *session_; }
 
   Reached experiment(std::string_view letter, std::string_view x, std::string_view a) {
-    if (!fpsum().wait_for(kPrecisionPrompt)) return Reached::failed;
-    fpsum().type_line(letter);
-    if (!fpsum().wait_for(kXPrompt, 3s)) return ended_normally() ? Reached::loop_not_built : Reached::failed;
-    fpsum().type_line(x);
-    if (!fpsum().wait_for(kAPrompt)) return Reached::failed;
-    fpsum().type_line(a);
-    if (!fpsum().wait_for(kRepeatPrompt)) return ended_normally() ? Reached::loop_not_built : Reached::failed;
     // Opened while the program runs, kept to read the mode after its end.
     if (!terminal_) terminal_.emplace(fpsum().pid());
-    return fpsum().wait_for_raw_mode() ? Reached::repeat_prompt : Reached::failed;
+    const ExperimentsOutcome outcome = run_experiments(
+        fpsum(), {{std::string(letter), std::string(x), std::string(a), ""}}, StopAt::repeat_prompt);
+    if (outcome.ok()) return Reached::repeat_prompt;
+    const std::string_view missing = outcome.failed_at;
+    if (missing == "x prompt" || missing == "repeat prompt") {
+      return ended_normally() ? Reached::loop_not_built : Reached::failed;
+    }
+    return Reached::failed;
   }
 
   bool ended_normally() { return fpsum().wait_exit(1s) == 0; }
