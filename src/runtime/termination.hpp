@@ -6,7 +6,8 @@
 // process; a second thread that tries blocks for good. Then, always in this
 // order:
 //   1. the exit hooks run (exit_hooks.hpp): the terminal is put back in the
-//      mode it was found in, before anything is written to it;
+//      mode it was found in, before anything is written to it (a hook
+//      added after that runs at once, so no mode change can start late);
 //   2. the diagnostic, if any, goes to standard error with its traceback;
 //   3. the exit processing (exit_processing.hpp) closes every registered unit
 //      (the report file; records already written stay in it);
