@@ -37,3 +37,18 @@ ExperimentResult run_experiment(const RealValue& x, const RealValue& typed_a) {
 }
 
 }  // namespace fpsum::explain
+
+namespace fpsum::explain {
+
+Sums experiment_sums(const RealValue& x, const RealValue& a) {
+  return std::visit(
+      [&a](const auto& typed_x) {
+        using T = std::decay_t<decltype(typed_x)>;
+        using V = dialogue::Variant<T>;
+        const T& typed_a = std::get<T>(a);
+        return Sums{V::sum(typed_x, typed_a), V::sum_1(typed_x, typed_a)};
+      },
+      x);
+}
+
+}  // namespace fpsum::explain

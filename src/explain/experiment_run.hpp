@@ -22,3 +22,14 @@ struct ExperimentResult {
 ExperimentResult run_experiment(const RealValue& x, const RealValue& typed_a);
 
 }  // namespace fpsum::explain
+
+namespace fpsum::explain {
+
+// (x + a) - x and x - x + a alone, with a taken as it is (no replacement).
+struct Sums {
+  RealValue sum;
+  RealValue sum_1;
+};
+Sums experiment_sums(const RealValue& x, const RealValue& a);
+
+}  // namespace fpsum::explain

@@ -64,6 +64,8 @@ ReportFields report_fields(const ExperimentResult& result) {
           edit_field(result.sum_1, specs.value), edit_field(result.x_plus_a, specs.free_form)};
 }
 
+Field report_x_field(const RealValue& x) { return edit_field(x, kSpecs[static_cast<int>(precision_of(x))].x); }
+
 ReportLabels report_labels(Precision precision) {
   switch (precision) {
     case Precision::Single: return {dialogue::Variant<float>::kSumLabel, dialogue::Variant<float>::kUlpLabel};

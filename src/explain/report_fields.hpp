@@ -27,6 +27,9 @@ struct ReportFields {
 };
 ReportFields report_fields(const ExperimentResult& result);
 
+// x in the report's field for x of its precision.
+Field report_x_field(const RealValue& x);
+
 // The records of the report with those fields, as the dialogue writes them
 // (without their CR LF): " x =  1.0000000E+08", " (x+a:   1.0000001E+08 )".
 struct ReportLabels {
