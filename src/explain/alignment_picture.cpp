@@ -68,8 +68,8 @@ std::vector<std::string> alignment_picture(Precision precision, const BinaryPart
   const int last_place = big.parts->exponent;
   const int first = last_place + p - 1;
   std::vector<std::string> lines;
-  lines.push_back("columns from " + power(first) + " to " + power(last_place) + " (the last place of " + big.name +
-                  ", marked |), then guard, round, sticky");
+  lines.push_back("from " + power(first) + " to " + power(last_place) + ", the last place of " + big.name +
+                  " (|), then guard, round, sticky");
   const std::string big_row = row(big, first, last_place);
   lines.push_back(big_row);
   lines.push_back(row(small, first, last_place));
@@ -78,8 +78,8 @@ std::vector<std::string> alignment_picture(Precision precision, const BinaryPart
   const int small_top = top_bit(*small.parts);
   if (small_top < last_place - 2) {
     lines.push_back(std::string(1, small.name) + "'s leading bit " + power(small_top) + " lies " +
-                    std::to_string(last_place - small_top) + " places below the last place: all of " + small.name +
-                    " is in the sticky bit");
+                    std::to_string(last_place - small_top) + " places below the last place:");
+    lines.push_back("all of " + std::string(1, small.name) + " is in the sticky bit");
   }
   return lines;
 }

@@ -20,7 +20,7 @@ std::string exponent_meaning(const FormatShape& shape, const BitFields& fields) 
   }
   if (biased == 0) {
     if (fields.fraction == 0) return "0: zero";
-    return "0: subnormal, no hidden bit, last place 2^" + std::to_string(shape.min_quantum());
+    return "0: subnormal, last place 2^" + std::to_string(shape.min_quantum());
   }
   return std::to_string(biased) + " - " + std::to_string(shape.bias()) + " = " +
          std::to_string(biased - shape.bias()) + ": leading bit 2^" + std::to_string(biased - shape.bias());

@@ -11,21 +11,21 @@ std::vector<std::string> flush_notes(const ExperimentResult& result, const RealV
                              judgement.verdict == Verdict::ResultFlushed;
   if (!any_subnormal) return notes;
   if (quad) {
-    notes.push_back("quad arithmetic is done in software with gradual underflow: subnormal values are kept");
+    notes.push_back("quad arithmetic keeps subnormal values (gradual underflow)");
     return notes;
   }
   if (!flushing) {
-    notes.push_back("flush-to-zero and denormals-are-zero are off (--no-ftz): subnormal values are kept,");
-    notes.push_back("unlike in fpsum, which runs single and double arithmetic with both on");
+    notes.push_back("--no-ftz: subnormal values are kept, unlike in fpsum,");
+    notes.push_back("which runs single and double with flush-to-zero and denormals-are-zero");
     return notes;
   }
   if (is_subnormal(typed_a)) {
     notes.push_back("the a typed is subnormal: denormals-are-zero makes it compare equal to 0,");
     notes.push_back("so fpsum replaced it by ulp(x), as for a typed 0");
   }
-  if (judgement.a_flushed) notes.push_back("a is subnormal: denormals-are-zero reads it as 0 in x + a and (x + a) - x");
+  if (judgement.a_flushed) notes.push_back("a is subnormal: denormals-are-zero reads it as 0 in the sums");
   if (judgement.x_flushed) {
-    notes.push_back("x is subnormal: denormals-are-zero reads it as 0 in x + a and (x + a) - x");
+    notes.push_back("x is subnormal: denormals-are-zero reads it as 0 in the sums");
     if (precision_of(result.x) == Precision::Double) {
       notes.push_back("and exponent(x) tests x against 0 first, so ulp(x) is 2^-53 as for x = 0");
     }

@@ -47,7 +47,12 @@ SumPosition sum_position(Precision precision, const decimal::BinaryParts& x, con
   if (x.kind != Kind::Finite || a.kind != Kind::Finite) return SumPosition::Exact;  // a zero operand
   const FormatShape shape = shape_of(precision);
   const int p = shape.precision_bits;
-  if (std::abs(top_bit(x) - top_bit(a)) > p + 2) return SumPosition::BelowHalf;
+  // Far apart: the sum lies just beyond the larger operand (same signs) or
+  // just short of it (opposite signs), and the larger operand is the nearer
+  // candidate either way.
+  if (std::abs(top_bit(x) - top_bit(a)) > p + 2) {
+    return x.negative == a.negative ? SumPosition::BelowHalf : SumPosition::AboveHalf;
+  }
   int exponent = 0;
   const Near sum = exact_magnitude(x, a, exponent);
   if (sum.is_zero()) return SumPosition::Exact;

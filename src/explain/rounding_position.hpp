@@ -18,7 +18,8 @@ enum class SumPosition : unsigned char {
 // with gradual underflow (the flush of a subnormal result is the caller's
 // business). Operands whose leading bits lie more than p + 2 places apart
 // are decided without the sum: the smaller one lies below a quarter of the
-// larger one's last place, so the sum rounds back to the larger one.
+// larger one's last place, so the sum rounds back to the larger one, from
+// above it or from below it.
 SumPosition sum_position(Precision precision, const decimal::BinaryParts& x, const decimal::BinaryParts& a);
 
 }  // namespace fpsum::explain

@@ -36,6 +36,9 @@ void write_candidates(TextBlock& block, const ExperimentResult& result) {
   block.number("upper", describe(upper));
 }
 
+// A sentence of the verdict, under its heading.
+void say(TextBlock& block, const std::string& text) { block.plain("  " + text); }
+
 }  // namespace
 
 void write_verdict(TextBlock& block, const ExperimentResult& result, const Judgement& judgement) {
@@ -44,56 +47,56 @@ void write_verdict(TextBlock& block, const ExperimentResult& result, const Judge
   switch (judgement.verdict) {
     case Verdict::Absorbed:
       block.heading("verdict: absorbed");
-      block.continued("x + a lies closer to x than to its neighbour " + side + ": it rounds back to x,");
-      block.continued("so sum = (x + a) - x = 0 while sum_1 = x - x + a = a");
+      say(block, "x + a lies closer to x than to its neighbour " + side + ": it rounds back to x,");
+      say(block, "so sum = (x + a) - x = 0 while sum_1 = x - x + a = a");
       break;
     case Verdict::TieAbsorbed:
       block.heading("verdict: absorbed by a tie");
-      block.continued("x + a lies exactly half way between x and its neighbour " + side + ";");
-      block.continued("the even rule keeps the one whose last significand bit is 0: x,");
-      block.continued("so sum = 0 although a is half the spacing, while sum_1 = a");
+      say(block, "x + a lies exactly half way between x and its neighbour " + side + ";");
+      say(block, "the even rule keeps the one whose last significand bit is 0: x,");
+      say(block, "so sum = 0 although a is half the spacing, while sum_1 = a");
       write_candidates(block, result);
       break;
     case Verdict::TieNotAbsorbed:
       block.heading("verdict: not absorbed, a tie rounded to even");
-      block.continued("x + a lies exactly half way between two values of the format; the even rule");
-      block.continued("picks the one whose last significand bit is 0: " + place_of(result.x_plus_a, result.x));
+      say(block, "x + a lies exactly half way between two values of the format; the even rule");
+      say(block, "picks the one whose last significand bit is 0: " + place_of(result.x_plus_a, result.x));
       write_candidates(block, result);
       break;
     case Verdict::Exact:
       block.heading("verdict: not absorbed, exact");
-      block.continued("x + a is a value of the format, nothing is rounded: " + place_of(result.x_plus_a, result.x));
+      say(block, "x + a is a value of the format, nothing is rounded: " + place_of(result.x_plus_a, result.x));
       break;
     case Verdict::Rounded:
       block.heading("verdict: not absorbed, rounded");
-      block.continued("x + a lies between two values of the format and rounds to the nearer:");
-      block.continued(place_of(result.x_plus_a, result.x));
+      say(block, "x + a lies between two values of the format and rounds to the nearer:");
+      say(block, place_of(result.x_plus_a, result.x));
       write_candidates(block, result);
       break;
     case Verdict::AZero:
       block.heading("verdict: nothing to absorb");
-      block.continued("a is zero (ulp(x) is 0 for this x): x + a = x exactly");
+      say(block, "a is zero (ulp(x) is 0 for this x): x + a = x exactly");
       break;
     case Verdict::AFlushed:
       block.heading("verdict: a flushed to zero");
-      block.continued("the arithmetic reads the subnormal a as 0 (denormals-are-zero): x + a = x,");
-      block.continued("so sum = 0, not because of rounding but because a never reached the adder");
+      say(block, "the arithmetic reads the subnormal a as 0 (denormals-are-zero): x + a = x,");
+      say(block, "so sum = 0, not because of rounding but because a never reached the adder");
       break;
     case Verdict::XFlushed:
       block.heading("verdict: x flushed to zero");
-      block.continued("the arithmetic reads the subnormal x as 0 (denormals-are-zero): x + a = a");
+      say(block, "the arithmetic reads the subnormal x as 0 (denormals-are-zero): x + a = a");
       break;
     case Verdict::ResultFlushed:
       block.heading("verdict: result flushed to zero");
-      block.continued("x + a would be subnormal; flush-to-zero delivers 0 instead");
+      say(block, "x + a would be subnormal; flush-to-zero delivers 0 instead");
       break;
     case Verdict::Overflow:
       block.heading("verdict: overflow");
-      block.continued("x + a rounds beyond the largest finite value and becomes infinite");
+      say(block, "x + a rounds beyond the largest finite value and becomes infinite");
       break;
     case Verdict::NotFinite:
       block.heading("verdict: no rounding to explain");
-      block.continued("x or a is an infinity or a NaN: x + a follows their rules, nothing is rounded");
+      say(block, "x or a is an infinity or a NaN: x + a follows their rules, nothing is rounded");
       break;
   }
 }

@@ -50,10 +50,6 @@ bool drain(int fd, std::string& out) {
   ::_exit(127);
 }
 
-[[noreturn]] void exec_fpsum(const std::filesystem::path& cwd, const std::vector<std::string>& args) {
-  exec_program(FPSUM_BINARY, cwd, args);
-}
-
 // In the child, before exec: the limits and the identity asked for.
 void constrain_child(const RunOptions& options) {
   if (options.file_size_limit >= 0) {
@@ -293,7 +289,7 @@ RunResult run_redirected(const std::filesystem::path& cwd, std::string_view stdi
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err_pipe[1], STDERR_FILENO);
     constrain_child(options);
-    exec_fpsum(cwd, {});
+    exec_program(options.program.empty() ? std::filesystem::path(FPSUM_BINARY) : options.program, cwd, options.args);
   }
   ::signal(SIGPIPE, SIG_IGN);
   if (!stdin_is_file) ::close(in_pipe[0]);

@@ -125,6 +125,9 @@ struct RunOptions {
   // directory must then be open to others. A child that cannot drop its
   // privileges ends with status kCannotDropPrivileges.
   bool unprivileged = false;
+  // Another program than fpsum (empty: fpsum), and its arguments.
+  std::filesystem::path program;
+  std::vector<std::string> args;
 };
 inline constexpr int kCannotDropPrivileges = 125;
 
