@@ -111,5 +111,24 @@ TEST(Batch, JsonLinesWithExactValues) {
             "\"x_plus_a_exact\":\"1\"}\n");
 }
 
+// Threads share the lines of a block; each computes in the caller's mode
+// (the flushed cases show it) and the rows and complaints keep input order.
+TEST(Batch, ThreadsGiveTheSameRowsAndComplaintsInOrder) {
+  std::string input;
+  const char* lines[] = {"s 1.17549435e-38 0", "s 1 1e-40", "d 1e-310 1", "q 1 1e-4940", "s 1e8 4",
+                         "d 0.1 0",            "bad",       "q 1e34 0",   "s 1.5e-38 -1.17549435e-38"};
+  for (int i = 0; i < 3000; ++i) input += std::string(lines[i % 9]) + "\n";
+  for (const bool flushing : {true, false}) {
+    const BatchRun one = run(input, BatchOptions{.flushing = flushing, .jobs = 1});
+    const BatchRun four = run(input, BatchOptions{.flushing = flushing, .jobs = 4});
+    EXPECT_EQ(four.status, 1);
+    EXPECT_EQ(four.out, one.out);
+    EXPECT_EQ(four.err, one.err);
+    for (const char* flushed : {",a-flushed\n", ",x-flushed\n", ",result-flushed\n"}) {
+      EXPECT_EQ(one.out.find(flushed) != std::string::npos, flushing) << flushed;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fpsum::explain

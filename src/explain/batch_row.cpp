@@ -57,11 +57,16 @@ class RowWriter {
 
 std::string csv_header(bool exact) {
   std::string header;
-  for (std::string_view column : kColumns) header += std::string(header.empty() ? "" : ",") + std::string(column);
+  const auto add = [&header](std::string_view column) {
+    if (!header.empty()) header += ',';
+    header += column;
+  };
+  for (std::string_view column : kColumns) add(column);
   if (exact) {
-    for (std::string_view column : kExactColumns) header += "," + std::string(column);
+    for (std::string_view column : kExactColumns) add(column);
   }
-  return header + "\n";
+  header += '\n';
+  return header;
 }
 
 void append_row(std::string& out, const ExperimentResult& result, const Judgement& judgement, bool exact, bool json) {

@@ -32,6 +32,18 @@ bool is_negative_number(std::string_view text) {
 
 bool is_option(std::string_view text) { return text.size() > 1 && text[0] == '-' && !is_negative_number(text); }
 
+bool parse_jobs(std::string_view text, unsigned& jobs) {
+  if (text.empty() || text.size() > 3) return false;
+  unsigned value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (value < 1 || value > 256) return false;
+  jobs = value;
+  return true;
+}
+
 // Gives the operands their meaning once all options are known.
 bool place_operands(const std::vector<std::string>& operands, Options& options, std::string& error) {
   if (options.batch) {
@@ -84,6 +96,16 @@ bool parse_command_line(const std::vector<std::string>& arguments, Options& opti
     } else if (argument.rfind("--batch=", 0) == 0) {
       options.batch = true;
       operands.push_back(argument.substr(8));
+    } else if (argument == "--jobs" || argument.rfind("--jobs=", 0) == 0) {
+      const bool separate = argument == "--jobs";
+      if (separate && i + 1 == arguments.size()) {
+        error = "--jobs needs a number";
+        return false;
+      }
+      if (!parse_jobs(separate ? arguments[++i] : argument.substr(7), options.jobs)) {
+        error = "--jobs takes a number from 1 to 256";
+        return false;
+      }
     } else if (argument == "--exact") {
       options.exact = true;
     } else if (argument == "--json") {
@@ -106,8 +128,8 @@ bool parse_command_line(const std::vector<std::string>& arguments, Options& opti
     error = "--batch and --plot cannot be used together";
     return false;
   }
-  if ((options.exact || options.json) && !options.batch) {
-    error = "--exact and --json go with --batch";
+  if ((options.exact || options.json || options.jobs != 0) && !options.batch) {
+    error = "--exact, --json and --jobs go with --batch";
     return false;
   }
   return place_operands(operands, options, error);
@@ -130,6 +152,8 @@ std::string usage_text() {
          "                   or -) and write one CSV row per experiment\n"
          "  --exact          in a batch, add columns with the exact decimal values\n"
          "  --json           in a batch, write JSON lines instead of CSV\n"
+         "  --jobs N         in a batch, compute with N threads (default: one per\n"
+         "                   processor, at most 8); the rows keep the input order\n"
          "  --plot FILE.svg  draw (x + a) - x against a from 0 to 3 ulp(x) as SVG\n"
          "  -h, --help       show this help and exit\n"
          "      --version    show the version and exit\n"

@@ -18,6 +18,7 @@ struct Options {
   bool exact = false;       // --exact: exact decimal columns in a batch
   bool json = false;        // --json: JSON lines instead of CSV
   std::string batch_file = "-";
+  unsigned jobs = 0;  // --jobs N: threads for a batch; 0: one per processor, at most 8
   std::optional<std::string> plot_file;  // --plot FILE.svg
   Precision precision = Precision::Single;
   std::vector<std::string> numbers;  // X [A]

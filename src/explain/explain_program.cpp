@@ -2,7 +2,9 @@
 // reported here, in the Unix way, never through the dialogue's diagnostics.
 #include "explain/explain_program.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "explain/batch.hpp"
 #include "explain/command_line.hpp"
@@ -27,6 +29,12 @@ int finish_output() {
   return 0;
 }
 
+// The threads of a batch: as asked, else one per processor, at most 8.
+unsigned batch_jobs(unsigned asked) {
+  if (asked != 0) return asked;
+  return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
+
 int batch(const Options& options) {
   const bool from_stdin = options.batch_file == "-";
   std::FILE* input = from_stdin ? stdin : std::fopen(options.batch_file.c_str(), "r");
@@ -34,7 +42,8 @@ int batch(const Options& options) {
     complain(options.batch_file + ": cannot open");
     return kBadInput;
   }
-  const BatchOptions batch_options{.flushing = !options.no_ftz, .exact = options.exact, .json = options.json};
+  const BatchOptions batch_options{
+      .flushing = !options.no_ftz, .exact = options.exact, .json = options.json, .jobs = batch_jobs(options.jobs)};
   const int status = run_batch(input, options.batch_file, stdout, stderr, batch_options);
   if (!from_stdin) std::fclose(input);
   const int output_status = finish_output();

@@ -3,6 +3,7 @@
 #include "explain/report_fields.hpp"
 
 #include "dialogue/experiment_variants.hpp"
+#include "explain/format_shape.hpp"
 #include "textio/free_form_fields.hpp"
 
 namespace fpsum::explain {
@@ -59,9 +60,16 @@ Field edit_field(const RealValue& value, const textio::EditSpec& spec) {
 
 ReportFields report_fields(const ExperimentResult& result) {
   const FieldSpecs& specs = kSpecs[static_cast<int>(precision_of(result.x))];
-  return {edit_field(result.x, specs.x),         edit_field(result.a, specs.value),
-          edit_field(result.ulp, specs.free_form), edit_field(result.sum, specs.value),
-          edit_field(result.sum_1, specs.value), edit_field(result.x_plus_a, specs.free_form)};
+  ReportFields fields;
+  fields.x = edit_field(result.x, specs.x);
+  fields.a = edit_field(result.a, specs.value);
+  fields.ulp = edit_field(result.ulp, specs.free_form);
+  // sum_1 is a itself unless x is infinite or NaN, and sum often is too: the
+  // same bits in the same field give the same characters.
+  fields.sum = bits_of(result.sum) == bits_of(result.a) ? fields.a : edit_field(result.sum, specs.value);
+  fields.sum_1 = bits_of(result.sum_1) == bits_of(result.a) ? fields.a : edit_field(result.sum_1, specs.value);
+  fields.x_plus_a = edit_field(result.x_plus_a, specs.free_form);
+  return fields;
 }
 
 Field report_x_field(const RealValue& x) { return edit_field(x, kSpecs[static_cast<int>(precision_of(x))].x); }

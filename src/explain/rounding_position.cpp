@@ -3,7 +3,6 @@
 #include "explain/rounding_position.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "decimal/big_uint.hpp"
 #include "explain/format_shape.hpp"
@@ -11,7 +10,8 @@
 namespace fpsum::explain {
 namespace {
 
-// p + 2 places plus two significands of at most 113 bits: under 256 bits.
+// Operands whose leading bits are at most p + 2 places apart (the others are
+// decided without the sum), two significands of at most 113 bits: under 256 bits.
 using Near = decimal::BigUint<6>;
 
 int top_bit(const decimal::BinaryParts& value) { return value.exponent + decimal::bit_length(value.significand) - 1; }
@@ -47,10 +47,15 @@ SumPosition sum_position(Precision precision, const decimal::BinaryParts& x, con
   if (x.kind != Kind::Finite || a.kind != Kind::Finite) return SumPosition::Exact;  // a zero operand
   const FormatShape shape = shape_of(precision);
   const int p = shape.precision_bits;
-  // Far apart: the sum lies just beyond the larger operand (same signs) or
-  // just short of it (opposite signs), and the larger operand is the nearer
-  // candidate either way.
-  if (std::abs(top_bit(x) - top_bit(a)) > p + 2) {
+  // Far apart: the smaller operand lies below a quarter of the larger one's
+  // last place, less than half of the spacing on either side of it (below a
+  // power of two the spacing is half the last place). The sum then lies just
+  // beyond the larger operand (same signs) or just short of it (opposite
+  // signs), and the larger operand is the nearer candidate either way.
+  const bool x_larger = top_bit(x) >= top_bit(a);
+  const decimal::BinaryParts& larger = x_larger ? x : a;
+  const decimal::BinaryParts& smaller = x_larger ? a : x;
+  if (top_bit(smaller) <= larger.exponent - 3) {
     return x.negative == a.negative ? SumPosition::BelowHalf : SumPosition::AboveHalf;
   }
   int exponent = 0;

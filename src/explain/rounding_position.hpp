@@ -16,10 +16,9 @@ enum class SumPosition : unsigned char {
 
 // The position of the exact sum of two finite values of `precision`, taken
 // with gradual underflow (the flush of a subnormal result is the caller's
-// business). Operands whose leading bits lie more than p + 2 places apart
-// are decided without the sum: the smaller one lies below a quarter of the
-// larger one's last place, so the sum rounds back to the larger one, from
-// above it or from below it.
+// business). When the smaller operand lies below a quarter of the larger
+// one's last place the sum is not formed: it rounds back to the larger one,
+// from beyond it or from short of it.
 SumPosition sum_position(Precision precision, const decimal::BinaryParts& x, const decimal::BinaryParts& a);
 
 }  // namespace fpsum::explain
