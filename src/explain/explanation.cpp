@@ -103,7 +103,7 @@ void write_alignment(TextBlock& block, const ExperimentResult& result, const Jud
   const BinaryParts x = operand_seen(result.x, judgement.x_flushed);
   const BinaryParts a = operand_seen(result.a, judgement.a_flushed);
   if (x.kind != BinaryParts::Kind::Finite || a.kind != BinaryParts::Kind::Finite) {
-    block.continued("none: x or a is zero, infinite or NaN as the arithmetic sees it");
+    block.indented({"none: x or a is zero, infinite or NaN as the arithmetic sees it"});
     return;
   }
   block.indented(alignment_picture(precision_of(result.x), x, a));
