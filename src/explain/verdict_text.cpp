@@ -1,6 +1,7 @@
 // The verdict of one experiment told in words.
 #include "explain/verdict_text.hpp"
 
+#include "decimal/binary_parts.hpp"
 #include "explain/exact_of.hpp"
 #include "explain/format_shape.hpp"
 
@@ -28,6 +29,8 @@ void write_candidates(TextBlock& block, const ExperimentResult& result) {
   const RealValue& lower = sum_above ? rounded : other;
   const RealValue& upper = sum_above ? other : rounded;
   const auto describe = [&](const RealValue& value) {
+    const decimal::BinaryParts parts = decimal::binary_parts(value);
+    if (parts.kind == decimal::BinaryParts::Kind::Infinity) return std::string(parts.negative ? "-Infinity" : "Infinity");
     std::string text = decimal_expansion(exact_of(value));
     text += std::string(" (last bit ") + (last_bit(value) ? "1" : "0") + (same_bits(value, rounded) ? ", chosen)" : ")");
     return text;
@@ -65,6 +68,10 @@ void write_verdict(TextBlock& block, const ExperimentResult& result, const Judge
       break;
     case Verdict::Exact:
       block.heading("verdict: not absorbed, exact");
+      if (decimal::binary_parts(result.x).kind == decimal::BinaryParts::Kind::Zero) {
+        say(block, "x is 0: x + a = a, nothing is rounded");
+        break;
+      }
       say(block, "x + a is a value of the format, nothing is rounded: " + place_of(result.x_plus_a, result.x));
       break;
     case Verdict::Rounded:
