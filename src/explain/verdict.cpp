@@ -11,14 +11,19 @@ namespace {
 using decimal::BinaryParts;
 
 // The operand as the arithmetic reads it: a flushed subnormal is a zero.
-BinaryParts seen(const RealValue& value, bool flushed) {
-  BinaryParts parts = decimal::binary_parts(value);
+BinaryParts seen(BinaryParts parts, bool flushed) {
   if (flushed) {
     parts.kind = BinaryParts::Kind::Zero;
     parts.significand = 0;
     parts.exponent = 0;
   }
   return parts;
+}
+
+// A finite value with fewer significant bits than the format's p.
+bool subnormal_parts(const BinaryParts& parts, Precision precision) {
+  return parts.kind == BinaryParts::Kind::Finite &&
+         decimal::bit_length(parts.significand) < shape_of(precision).precision_bits;
 }
 
 bool same_value(const BinaryParts& a, const BinaryParts& b) {
@@ -50,12 +55,13 @@ Judgement judge(const ExperimentResult& result, bool flushing) {
     judgement.verdict = Verdict::NotFinite;
     return judgement;
   }
-  judgement.x_flushed = flushing && is_subnormal(result.x);
-  judgement.a_flushed = flushing && is_subnormal(result.a);
-  const BinaryParts x = seen(result.x, judgement.x_flushed);
-  const BinaryParts a = seen(result.a, judgement.a_flushed);
+  const Precision precision = precision_of(result.x);
+  judgement.x_flushed = flushing && subnormal_parts(typed_x, precision);
+  judgement.a_flushed = flushing && subnormal_parts(typed_a, precision);
+  const BinaryParts x = seen(typed_x, judgement.x_flushed);
+  const BinaryParts a = seen(typed_a, judgement.a_flushed);
   const BinaryParts rounded = decimal::binary_parts(result.x_plus_a);
-  judgement.position = sum_position(precision_of(result.x), x, a);
+  judgement.position = sum_position(precision, x, a);
   if (judgement.a_flushed) {
     judgement.verdict = Verdict::AFlushed;
   } else if (judgement.x_flushed) {
