@@ -36,10 +36,6 @@ ExperimentResult run_experiment(const RealValue& x, const RealValue& typed_a) {
       x);
 }
 
-}  // namespace fpsum::explain
-
-namespace fpsum::explain {
-
 Sums experiment_sums(const RealValue& x, const RealValue& a) {
   return std::visit(
       [&a](const auto& typed_x) {

@@ -21,10 +21,6 @@ struct ExperimentResult {
 // operations run in the dialogue's order.
 ExperimentResult run_experiment(const RealValue& x, const RealValue& typed_a);
 
-}  // namespace fpsum::explain
-
-namespace fpsum::explain {
-
 // (x + a) - x and x - x + a alone, with a taken as it is (no replacement).
 struct Sums {
   RealValue sum;
