@@ -2,6 +2,7 @@
 // batches, the SVG picture, and the same experiments run through the real
 // dialogue under a terminal and through --batch, field by field.
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -57,6 +58,23 @@ TEST(ExplainCommandLine, NegativeNumbersAndHexadecimalFloatsAreOperands) {
   EXPECT_NE(run.stdout_bytes.find("x = -0x1.8p3\n"), std::string::npos);
   EXPECT_NE(run.stdout_bytes.find("  exact      -12\n"), std::string::npos);
   EXPECT_NE(run.stdout_bytes.find("verdict: absorbed\n"), std::string::npos) << run.stdout_bytes;
+}
+
+// The README shows one explanation as it prints; it must stay the program's.
+TEST(ExplainCommandLine, TheReadmeExampleIsWhatTheProgramPrints) {
+  std::ifstream in(FPSUM_README);
+  std::stringstream readme;
+  readme << in.rdbuf();
+  const std::string text = readme.str();
+  const std::string opening = "`fpsum-explain 1e8 4` prints:\n\n```\n";
+  const std::size_t start = text.find(opening);
+  ASSERT_NE(start, std::string::npos) << "no example in " << FPSUM_README;
+  const std::size_t body = start + opening.size();
+  const std::string example = text.substr(body, text.find("```", body) - body);
+  TempDir dir;
+  const RunResult run = explain(dir, {"1e8", "4"});
+  ASSERT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.stdout_bytes, example);
 }
 
 TEST(ExplainBatch, BadLinesAreReportedSkippedAndMakeTheStatusOne) {
