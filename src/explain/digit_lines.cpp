@@ -7,8 +7,17 @@
 namespace fpsum::explain {
 namespace {
 
+// The digits of a decimal expansion, or of a hexadecimal one between its
+// "0x" and its "p" exponent.
 std::size_t digit_count(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
+  const std::size_t hex = text.find("0x");
+  if (hex == std::string_view::npos) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
+  }
+  const std::string_view mantissa = text.substr(hex + 2, text.find('p') - hex - 2);
+  return static_cast<std::size_t>(std::count_if(mantissa.begin(), mantissa.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+  }));
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 
 namespace fpsum::explain {
 
-// Lines of a long number: `text` cut into pieces of `width` characters.
+// Lines of a long number, decimal or hexadecimal: `text` cut into pieces of
+// `width` characters.
 // Unless `all_digits`, a text longer than `max_lines` lines keeps its first
 // and last digits around a mark stating how many digits it has in all:
 // "1.2345...[11563 digits]...78125".

@@ -37,7 +37,7 @@ void write_digits(TextBlock& block, const RealValue& value) {
   }
   const ExactValue exact = exact_of(value);
   block.number("exact", decimal_expansion(exact));
-  block.labelled("hex", hex_expansion(exact));
+  block.number("hex", hex_expansion(exact));
 }
 
 void write_fields(TextBlock& block, const RealValue& value) {
@@ -84,7 +84,7 @@ void write_sums(TextBlock& block, const ExperimentResult& result, const ReportFi
     if (judgement.a_flushed) a = ExactValue{};
     const ExactValue sum = exact_sum(x, a);
     block.number("exact", decimal_expansion(sum));
-    block.labelled("hex", hex_expansion(sum));
+    block.number("hex", hex_expansion(sum));
   }
   block.heading("x + a, rounded to " + std::string(shape_of(precision).name));
   block.labelled("report", " (x+a: " + std::string(fields.x_plus_a.view()) + " )");
