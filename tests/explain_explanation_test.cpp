@@ -105,6 +105,11 @@ TEST(Explanation, LongExpansionsAreShortenedUnlessAllDigitsAreAsked) {
   const std::string whole = explain(Precision::Quad, "1", "1e-4940", true, true);
   EXPECT_EQ(whole.find(" digits]..."), std::string::npos);
   EXPECT_GT(whole.size(), shortened.size() + 4000);
+  // The exact sum of the extremes of binary128: over 21000 decimal digits,
+  // over 8000 hexadecimal ones.
+  const std::string extremes = explain(Precision::Quad, "1.1e4932", "-1e-4960");
+  EXPECT_NE(extremes.find("...[21425 digits]..."), std::string::npos) << extremes;
+  EXPECT_NE(extremes.find("...[8220 digits]..."), std::string::npos);
 }
 
 TEST(Explanation, SingleAndDoubleFitEightyColumns) {
