@@ -1,6 +1,7 @@
 // The companion program end to end: its command line and exit statuses,
 // batches, the SVG picture, and the same experiments run through the real
-// dialogue under a terminal and through --batch, field by field.
+// dialogue under a terminal and through --batch, field by field (the
+// report's fields and the console's ulp(x)).
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -172,6 +173,19 @@ std::vector<std::vector<std::string>> report_sections(const std::string& report)
   return sections;
 }
 
+// The ulp(x) field of every "ULP(x): ", "ULP8(x): " or "ULP16(x): " line on
+// the console, in order.
+std::vector<std::string> console_ulps(const std::string& screen) {
+  std::vector<std::string> ulps;
+  for (std::size_t at = screen.find("ULP"); at != std::string::npos; at = screen.find("ULP", at + 1)) {
+    const std::size_t field = screen.find(": ", at) + 2;
+    std::string_view line = std::string_view(screen).substr(field, screen.find('\n', field) - field);
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // the terminal's CR CR LF
+    ulps.push_back(trimmed(line));
+  }
+  return ulps;
+}
+
 // The same columns of each CSV row.
 std::vector<std::vector<std::string>> batch_rows(const std::string& csv) {
   std::vector<std::vector<std::string>> rows;
@@ -182,8 +196,8 @@ std::vector<std::vector<std::string>> batch_rows(const std::string& csv) {
     std::vector<std::string> cells;
     std::istringstream cells_in(line);
     for (std::string cell; std::getline(cells_in, cell, ',');) cells.push_back(cell);
-    // x, a, sum, sum_1, x_plus_a of: precision,x,a,a_is_ulp,ulp,sum,sum_1,x_plus_a,verdict
-    rows.push_back({cells.at(1), cells.at(2), cells.at(5), cells.at(6), cells.at(7)});
+    // x, a, sum, sum_1, x_plus_a, then ulp, of: precision,x,a,a_is_ulp,ulp,sum,sum_1,x_plus_a,verdict
+    rows.push_back({cells.at(1), cells.at(2), cells.at(5), cells.at(6), cells.at(7), cells.at(4)});
   }
   return rows;
 }
@@ -212,7 +226,10 @@ TEST(ExplainAgainstDialogue, RandomExperimentsGiveTheSameFieldsInEveryPrecision)
   session.send("k");
   ASSERT_EQ(session.wait_exit(), 0) << session.stderr_text();
 
-  const std::vector<std::vector<std::string>> dialogue = report_sections(dir.read_file("Sum-diff.rez"));
+  std::vector<std::vector<std::string>> dialogue = report_sections(dir.read_file("Sum-diff.rez"));
+  const std::vector<std::string> ulps = console_ulps(session.screen());
+  ASSERT_EQ(ulps.size(), dialogue.size());
+  for (std::size_t i = 0; i < ulps.size(); ++i) dialogue[i].push_back(ulps[i]);
   const RunResult run = explain(dir, {"--batch"}, batch);
   ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
   const std::vector<std::vector<std::string>> companion = batch_rows(run.stdout_bytes);
