@@ -42,6 +42,12 @@ TEST(Staircase, BelowANegativePowerOfTwoTheStepsAreHalfAsWide) {
   EXPECT_EQ(s.at_point[3], 1);    // a = 3ulp/4: a tie between ulp/2 and ulp, to the even one
 }
 
+TEST(Staircase, ZeroOrFlushedXHasNoStepsOnlyTheLineOfA) {
+  EXPECT_TRUE(sum_follows_a(staircase_of(Precision::Single, "0")));
+  EXPECT_TRUE(sum_follows_a(staircase_of(Precision::Double, "1e-310")));  // subnormal, read as 0
+  EXPECT_FALSE(sum_follows_a(staircase_of(Precision::Single, "16777216")));
+}
+
 TEST(Staircase, NoPictureForInfiniteX) {
   RealValue x = std::numeric_limits<float>::infinity();
   Staircase staircase;

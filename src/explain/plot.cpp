@@ -95,6 +95,11 @@ void draw_axes(Svg& svg, const Staircase& s) {
 
 void draw_steps(Svg& svg, const Staircase& s) {
   const std::string sum_style = "stroke=\"#1f4e9c\" stroke-width=\"2.5\"";
+  if (sum_follows_a(s)) {  // no steps: the sum is a itself
+    svg.line(px(0), py(0), px(3), py(s.at_point[Staircase::kSteps]), sum_style);
+    svg.text(px(1.6), py(1.0), "start", "x is 0 to the arithmetic: (x + a) - x = a");
+    return;
+  }
   for (int j = 0; j < Staircase::kSteps; ++j) {
     svg.line(px(j / 4.0), py(s.inside[j]), px((j + 1) / 4.0), py(s.inside[j]), sum_style);
   }

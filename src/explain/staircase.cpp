@@ -52,8 +52,16 @@ bool compute_staircase(const RealValue& x, Staircase& staircase) {
     staircase.at_point[j] = in_ulps(sums.sum, ulp_power);
     staircase.sum_1_at_point[j] = in_ulps(sums.sum_1, ulp_power);
     if (j == Staircase::kSteps) break;
-    const Sums inside = experiment_sums(x, eighths_of_ulp(precision, ulp_power, 2 * j + 1));
-    staircase.inside[j] = in_ulps(inside.sum, ulp_power);
+    const RealValue middle = eighths_of_ulp(precision, ulp_power, 2 * j + 1);
+    staircase.inside[j] = in_ulps(experiment_sums(x, middle).sum, ulp_power);
+    staircase.inside_a[j] = in_ulps(middle, ulp_power);
+  }
+  return true;
+}
+
+bool sum_follows_a(const Staircase& staircase) {
+  for (int j = 0; j < Staircase::kSteps; ++j) {
+    if (staircase.at_point[j] != j / 4.0 || staircase.inside[j] != staircase.inside_a[j]) return false;
   }
   return true;
 }

@@ -15,7 +15,8 @@ namespace fpsum::explain {
 struct Staircase {
   static constexpr int kSteps = 12;  // intervals of ulp(x)/4 up to 3 ulp(x)
   double at_point[kSteps + 1];       // sum at a = j ulp(x)/4, in ulp(x)
-  double inside[kSteps];             // sum inside (j, j + 1) ulp(x)/4
+  double inside[kSteps];             // sum inside (j, j + 1) ulp(x)/4, at its middle
+  double inside_a[kSteps];           // the a of that middle, in ulp(x)
   double sum_1_at_point[kSteps + 1]; // x - x + a at the same points
   RealValue ulp;
   std::vector<RealValue> point_a;    // the a of each point
@@ -23,5 +24,9 @@ struct Staircase {
 
 // False when x is not finite or ulp(x) is zero.
 bool compute_staircase(const RealValue& x, Staircase& staircase);
+
+// True when the sum is a itself at every point computed: x is zero to the
+// arithmetic (zero, or flushed), and there are no steps to draw.
+bool sum_follows_a(const Staircase& staircase);
 
 }  // namespace fpsum::explain
