@@ -72,6 +72,10 @@ void write_verdict(TextBlock& block, const ExperimentResult& result, const Judge
         say(block, "x is 0: x + a = a, nothing is rounded");
         break;
       }
+      if (decimal::binary_parts(result.x_plus_a).kind == decimal::BinaryParts::Kind::Zero) {
+        say(block, "a = -x: x + a = 0 exactly, nothing is rounded");
+        break;
+      }
       say(block, "x + a is a value of the format, nothing is rounded: " + place_of(result.x_plus_a, result.x));
       break;
     case Verdict::Rounded:
