@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (cmake --preset fuzz, clang 14) and runs each one
 # for a short, bounded time from its seed corpus in fuzz/corpus/<target>/,
-# the three side by side. Fails when a target finds a crash, a hang (one
+# all side by side. Fails when a target finds a crash, a hang (one
 # input running longer than 10 s) or a wrong result; the input that did it
 # is kept in build-fuzz/artifacts/.
 # FPSUM_FUZZ_SECONDS sets the time of each target (default 20).
@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FPSUM_FUZZ_SECONDS:-20}
-targets=(binary128_fuzz edit_real_fuzz scan_real_fuzz)
+targets=(binary128_fuzz edit_real_fuzz scan_real_fuzz explain_fuzz)
 
 cmake --preset fuzz >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}"

@@ -12,7 +12,7 @@ set -euo pipefail
 
 program_packages=(g++ make cmake)
 package_packages=(dpkg-dev file)
-test_packages=(libgtest-dev libgmock-dev valgrind)
+test_packages=(libgtest-dev libgmock-dev valgrind libxml2-utils python3)
 bench_packages=(libbenchmark-dev)
 hardening_packages=(clang-14 libclang-rt-14-dev)
 

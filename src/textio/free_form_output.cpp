@@ -5,23 +5,13 @@
 #include <variant>
 
 #include "textio/edit_real.hpp"
+#include "textio/free_form_fields.hpp"
 #include "textio/free_form_output.hpp"
 
 namespace fpsum::textio {
 namespace {
 
 constexpr std::size_t kLineWidth = 80;
-
-constexpr EditSpec free_form_field(int width, int digits, int exponent_digits) {
-  return {EditKind::General, width, digits, exponent_digits, 1, ZeroRule::Scientific};
-}
-
-// Indexed by the precision of the value (binary32, binary64, binary128).
-constexpr EditSpec kRealFields[] = {
-    free_form_field(15, 7, 2),
-    free_form_field(24, 15, 3),
-    free_form_field(43, 33, 4),
-};
 
 // The layout state of one free-form statement over the unit's record layer.
 class FreeFormRecord {
@@ -82,7 +72,7 @@ void FreeFormRecord::place_text(std::string_view text) {
 }
 
 void FreeFormRecord::place_real(const RealValue& value) {
-  const EditSpec& spec = kRealFields[value.index()];
+  const EditSpec spec = free_form_real_field(precision_of(value));
   const auto width = static_cast<std::size_t>(spec.width);
   if (columns_left() < width && unit_.position() > 0) next_record(false);
   edit_real(value, spec, unit_.reserve(width));

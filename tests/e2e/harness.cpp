@@ -51,8 +51,9 @@ bool drain(int fd, std::string& out) {
   ::_exit(127);
 }
 
-[[noreturn]] void exec_fpsum(const std::filesystem::path& cwd, const std::vector<std::string>& args) {
-  exec_program(FPSUM_BINARY, cwd, args);
+// The program a redirected run starts: fpsum unless the options name another.
+std::filesystem::path program_of(const RunOptions& options) {
+  return options.program.empty() ? std::filesystem::path(FPSUM_BINARY) : options.program;
 }
 
 // In the child, before exec: the limits and the identity asked for.
@@ -69,7 +70,7 @@ void constrain_child(const RunOptions& options) {
       ::_exit(kCannotDropPrivileges);
     }
     // A build under a folder closed to others (root's home) is out of reach.
-    if (::access(FPSUM_BINARY, X_OK) != 0) ::_exit(kCannotDropPrivileges);
+    if (::access(program_of(options).c_str(), X_OK) != 0) ::_exit(kCannotDropPrivileges);
   }
 }
 
@@ -89,7 +90,7 @@ void constrain_child(const RunOptions& options) {
     ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
     ::signal(SIGTTOU, SIG_DFL);
     ::sigprocmask(SIG_UNBLOCK, &fg_request, nullptr);
-    exec_fpsum(cwd, {});
+    exec_program(FPSUM_BINARY, cwd, {});
   }
   ::setpgid(job, job);
   ::tcsetpgrp(STDIN_FILENO, job);
@@ -204,7 +205,7 @@ PtySession::PtySession(const std::filesystem::path& cwd, const StartSignals& sig
   ::pthread_sigmask(SIG_BLOCK, &held, &previous);
   start([&] {
     for (int signo : signals.ignored) ::signal(signo, SIG_IGN);
-    exec_fpsum(cwd, {});
+    exec_program(FPSUM_BINARY, cwd, {});
   });
   ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
@@ -449,7 +450,7 @@ RunResult run_redirected(const std::filesystem::path& cwd, std::string_view stdi
     if (options.stdout_closed) ::close(STDOUT_FILENO);
     if (options.stderr_closed) ::close(STDERR_FILENO);
     constrain_child(options);
-    exec_fpsum(cwd, {});
+    exec_program(program_of(options), cwd, options.args);
   }
   ::signal(SIGPIPE, SIG_IGN);
   if (!stdin_is_file) ::close(in_pipe[0]);

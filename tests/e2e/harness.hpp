@@ -193,6 +193,9 @@ struct RunOptions {
   bool stdin_closed = false;
   bool stdout_closed = false;
   bool stderr_closed = false;
+  // Another program than fpsum (empty: fpsum), and its arguments.
+  std::filesystem::path program;
+  std::vector<std::string> args;
 };
 inline constexpr int kCannotDropPrivileges = 125;
 

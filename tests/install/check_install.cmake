@@ -1,6 +1,6 @@
 # Installs the build in BUILD_DIR under PREFIX (emptied first) and checks that
 # every program of PROGRAMS is in bin/ (and stripped when STRIPPED is true:
-# FPSUM_INSTALL_STRIP), that fpsum runs from a
+# FPSUM_INSTALL_STRIP), that fpsum (and fpsum-explain, where installed) runs from a
 # folder of its own, and that every page of MANUAL_PAGES (file names in
 # MANUAL_DIR) is installed gzipped with the same text. The lists are
 # separated by blanks.
@@ -39,6 +39,16 @@ execute_process(COMMAND "${PREFIX}/bin/fpsum" INPUT_FILE /dev/null WORKING_DIREC
                 RESULT_VARIABLE run_status OUTPUT_QUIET ERROR_VARIABLE run_stderr)
 if(NOT run_status EQUAL 24 OR NOT run_stderr MATCHES "^forrtl: severe \\(24\\)")
   message(FATAL_ERROR "installed fpsum: status ${run_status}, standard error:\n${run_stderr}")
+endif()
+
+# The companion, where it is installed, runs from there too.
+list(FIND PROGRAMS fpsum-explain explain_index)
+if(explain_index GREATER -1)
+  execute_process(COMMAND "${PREFIX}/bin/fpsum-explain" --version WORKING_DIRECTORY "${work_dir}"
+                  RESULT_VARIABLE explain_status OUTPUT_QUIET)
+  if(NOT explain_status EQUAL 0)
+    message(FATAL_ERROR "installed fpsum-explain --version: status ${explain_status}")
+  endif()
 endif()
 
 foreach(name ${MANUAL_PAGES})

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "fpkernel/precision.hpp"
+
+namespace fpsum::explain {
+
+struct BatchOptions {
+  bool flushing = true;  // the dialogue's mode for single and double
+  bool exact = false;    // exact decimal columns
+  bool json = false;     // JSON lines instead of CSV
+  unsigned jobs = 1;     // threads that do the lines of a block at once
+};
+
+// One batch line taken apart: "P X [A]"; blank lines and '#' comments hold
+// no experiment.
+enum class LineKind : unsigned char { Empty, Experiment, Malformed };
+struct BatchLine {
+  LineKind kind = LineKind::Empty;
+  Precision precision = Precision::Single;
+  std::string_view x;
+  std::string_view a;  // "0" when absent
+  std::string error;   // for Malformed
+};
+BatchLine split_batch_line(std::string_view line);
+
+// Reads experiments from `input` (named `name` in messages), one a line,
+// and writes the header and one row each to `output`, in input order. A bad
+// line is reported on `errors` as "NAME:LINE: ..." and skipped. The lines
+// of each block of input are shared among `options.jobs` threads, each in
+// the floating-point mode that `options.flushing` names (the caller's thread
+// must already be in it). Returns 0, or 1 when a line was bad or the input
+// could not be read.
+int run_batch(std::FILE* input, std::string_view name, std::FILE* output, std::FILE* errors,
+              const BatchOptions& options);
+
+}  // namespace fpsum::explain

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fpkernel/precision.hpp"
+
+namespace fpsum::explain {
+
+// What the command line asks for.
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool no_ftz = false;      // --no-ftz: gradual underflow for single and double
+  bool all_digits = false;  // --all-digits
+  bool batch = false;       // --batch [FILE]
+  bool exact = false;       // --exact: exact decimal columns in a batch
+  bool json = false;        // --json: JSON lines instead of CSV
+  std::string batch_file = "-";
+  unsigned jobs = 0;  // --jobs N: threads for a batch; 0: one per processor, at most 8
+  std::optional<std::string> plot_file;  // --plot FILE.svg
+  Precision precision = Precision::Single;
+  std::vector<std::string> numbers;  // X [A]
+};
+
+// Reads the arguments after the program name. Returns false with a message
+// in `error` when they are not a valid use (exit status 2).
+bool parse_command_line(const std::vector<std::string>& arguments, Options& options, std::string& error);
+
+// The text of --help.
+std::string usage_text();
+
+}  // namespace fpsum::explain

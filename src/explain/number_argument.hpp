@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "fpkernel/precision.hpp"
+#include "fpkernel/real_value.hpp"
+
+namespace fpsum::explain {
+
+// Reads one number written as the dialogue reads it (1e8, 1.5-3, Inf, NaN,
+// 3*2.5, ...) or as a C hexadecimal float (0x1.8p3), rounded to
+// `precision`. The dialogue's own scanner reads the first kind, so a number
+// means here what it means there. Returns false with a short reason in
+// `error` when the text gives no value.
+bool read_number(std::string_view text, Precision precision, RealValue& result, std::string& error);
+
+}  // namespace fpsum::explain

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string_view>
+
+#include "explain/experiment_run.hpp"
+#include "explain/rounding_position.hpp"
+
+namespace fpsum::explain {
+
+// What happened to a in x + a.
+enum class Verdict : unsigned char {
+  Absorbed,        // x + a rounded back to x: a was below half the spacing
+  TieAbsorbed,     // a tie, and the even rule kept x
+  TieNotAbsorbed,  // a tie, and the even rule chose a value other than x
+  Exact,           // x + a is a value of the format, other than x
+  Rounded,         // x + a rounded to a value other than x
+  AZero,           // a is zero (ulp(x) is 0 for a subnormal x): nothing to add
+  AFlushed,        // a is subnormal and denormals-are-zero reads it as 0
+  XFlushed,        // x is subnormal and denormals-are-zero reads it as 0
+  ResultFlushed,   // x + a would be subnormal and flush-to-zero made it 0
+  Overflow,        // x + a rounded beyond the largest finite value
+  NotFinite,       // x or a is an infinity or a NaN: no rounding to explain
+};
+
+// The verdict with the facts it rests on.
+struct Judgement {
+  Verdict verdict = Verdict::Exact;
+  SumPosition position = SumPosition::Exact;
+  bool x_flushed = false;  // x subnormal and read as 0 by the arithmetic
+  bool a_flushed = false;  // a (after the replacement by ulp(x)) likewise
+};
+
+// Judges one experiment. `flushing`: flush-to-zero and denormals-are-zero
+// were on for its arithmetic (single and double under the dialogue's mode).
+Judgement judge(const ExperimentResult& result, bool flushing);
+
+// The verdict as one word for tables: "absorbed", "tie-absorbed", ...
+std::string_view verdict_word(Verdict verdict);
+
+// True for a value with biased exponent 0 and a non-zero fraction.
+bool is_subnormal(const RealValue& value);
+
+}  // namespace fpsum::explain

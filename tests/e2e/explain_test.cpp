@@ -1,0 +1,244 @@
+// The companion program end to end: its command line and exit statuses,
+// batches, the SVG picture, and the same experiments run through the real
+// dialogue under a terminal and through --batch, field by field (the
+// report's fields and the console's ulp(x)).
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "harness.hpp"
+
+namespace fpsum::e2e {
+namespace {
+
+RunResult explain(const TempDir& dir, std::vector<std::string> args, std::string_view input = "") {
+  RunOptions options;
+  options.program = FPSUM_EXPLAIN_BINARY;
+  options.args = std::move(args);
+  return run_redirected(dir.path(), input, options);
+}
+
+TEST(ExplainCommandLine, StatusesAndMessagesFollowUnixConventions) {
+  TempDir dir;
+  const RunResult help = explain(dir, {"--help"});
+  EXPECT_EQ(help.exit_status, 0);
+  EXPECT_EQ(help.stdout_bytes.rfind("Usage: fpsum-explain", 0), 0u);
+  EXPECT_EQ(explain(dir, {"--version"}).exit_status, 0);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, 2, "fpsum-explain: expected [precision] X [A]\nTry 'fpsum-explain --help' for more information.\n"},
+      {{"--frobnicate", "1"}, 2, "fpsum-explain: unknown option '--frobnicate'\nTry 'fpsum-explain --help' for more information.\n"},
+      {{"1", "2", "3"}, 2, "fpsum-explain: expected [precision] X [A]\nTry 'fpsum-explain --help' for more information.\n"},
+      {{"--plot"}, 2, "fpsum-explain: --plot needs a file name\nTry 'fpsum-explain --help' for more information.\n"},
+      {{"abc"}, 1, "fpsum-explain: x 'abc': not a number (syntax error)\n"},
+      {{"double", "1", "1e999"}, 1, "fpsum-explain: a '1e999': cannot be converted (out of range, or not a number)\n"},
+      {{"0x1.8q3"}, 1, "fpsum-explain: x '0x1.8q3': not a hexadecimal float\n"},
+      {{"--batch", "missing.txt"}, 1, "fpsum-explain: missing.txt: cannot open\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = explain(dir, c.args);
+    EXPECT_EQ(run.exit_status, c.status) << testing::PrintToString(c.args);
+    EXPECT_EQ(run.stderr_text, c.message);
+  }
+}
+
+TEST(ExplainCommandLine, NegativeNumbersAndHexadecimalFloatsAreOperands) {
+  TempDir dir;
+  const RunResult run = explain(dir, {"quad", "-0x1.8p3", "-1e-4940", "--all-digits"});
+  EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
+  EXPECT_NE(run.stdout_bytes.find("x = -0x1.8p3\n"), std::string::npos);
+  EXPECT_NE(run.stdout_bytes.find("  exact      -12\n"), std::string::npos);
+  EXPECT_NE(run.stdout_bytes.find("verdict: absorbed\n"), std::string::npos) << run.stdout_bytes;
+}
+
+// The README shows one explanation as it prints; it must stay the program's.
+TEST(ExplainCommandLine, TheReadmeExampleIsWhatTheProgramPrints) {
+  std::ifstream in(FPSUM_README);
+  std::stringstream readme;
+  readme << in.rdbuf();
+  const std::string text = readme.str();
+  const std::string opening = "`fpsum-explain 1e8 4` prints:\n\n```\n";
+  const std::size_t start = text.find(opening);
+  ASSERT_NE(start, std::string::npos) << "no example in " << FPSUM_README;
+  const std::size_t body = start + opening.size();
+  const std::string example = text.substr(body, text.find("```", body) - body);
+  TempDir dir;
+  const RunResult run = explain(dir, {"1e8", "4"});
+  ASSERT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.stdout_bytes, example);
+}
+
+TEST(ExplainBatch, BadLinesAreReportedSkippedAndMakeTheStatusOne) {
+  TempDir dir;
+  const RunResult run = explain(dir, {"--batch"}, "s 1e8 4\nz\nq 1e34 0\n");
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.stderr_text, "-:2: expected 'P X A'\n");
+  EXPECT_EQ(run.stdout_bytes.substr(0, run.stdout_bytes.find('\n')), "precision,x,a,a_is_ulp,ulp,sum,sum_1,x_plus_a,verdict");
+  EXPECT_NE(run.stdout_bytes.find("\nsingle,1.0000000E+08,4.000000,false,"), std::string::npos);
+  EXPECT_NE(run.stdout_bytes.find("\nquad,1.000000000000000000E+34,"), std::string::npos);
+}
+
+TEST(ExplainPlot, WritesAnSvgThatValidatesAsXml) {
+  TempDir dir;
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--plot", "single.svg", "1e8"},
+                                               std::vector<std::string>{"quad", "--plot", "quad.svg", "1e34"}}) {
+    const RunResult run = explain(dir, args);
+    ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+    const std::string svg = dir.read_file(args[args.size() - 2]);
+    EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
+    const std::string command = "xmllint --noout '" + (dir.path() / args[args.size() - 2]).string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "xmllint (package libxml2-utils) refused " << command;
+  }
+  EXPECT_NE(dir.read_file("quad.svg").find("in quad precision, x = 1.000000000000000000E+34"), std::string::npos);
+  EXPECT_EQ(explain(dir, {"--plot", "nan.svg", "NaN"}).exit_status, 1);
+}
+
+// ---- The same experiments through the dialogue and through --batch ----
+
+struct Experiment {
+  char letter;
+  std::string x, a;
+};
+
+// A decimal number with 1 to 20 digits and a power of ten in [low, high].
+std::string random_number(std::mt19937_64& random, int low, int high) {
+  std::string text = random() % 4 == 0 ? "-" : "";
+  const int digits = 1 + static_cast<int>(random() % 20);
+  for (int i = 0; i < digits; ++i) {
+    text += static_cast<char>('0' + (i == 0 ? 1 + random() % 9 : random() % 10));
+    if (i == 0 && digits > 1) text += '.';
+  }
+  return text + "e" + std::to_string(low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1)));
+}
+
+std::vector<Experiment> random_experiments(int per_precision) {
+  std::mt19937_64 random(1313);
+  struct Range {
+    char letter;
+    int low, high, digits;  // powers of ten of x; decimal digits of the precision
+  };
+  const Range ranges[] = {{'s', -44, 37, 8}, {'d', -322, 307, 16}, {'q', -4950, 4931, 34}};
+  const char* specials[] = {"0", "-0", "Inf", "-Infinity", "NaN"};
+  std::vector<Experiment> experiments;
+  for (const Range& range : ranges) {
+    for (int i = 0; i < per_precision; ++i) {
+      Experiment e{range.letter, random_number(random, range.low, range.high), "0"};
+      const int x_power = std::stoi(e.x.substr(e.x.find('e') + 1));
+      switch (random() % 8) {
+        case 0: break;  // a = ulp(x)
+        case 1: e.a = specials[random() % 5]; break;
+        case 2: e.x = specials[random() % 5]; break;
+        default: {
+          // Around half the spacing of x: the powers where absorption is decided.
+          const int low = std::max(range.low, x_power - range.digits - 2);
+          e.a = random_number(random, low, std::min(range.high, low + 4));
+        }
+      }
+      experiments.push_back(e);
+    }
+  }
+  return experiments;
+}
+
+std::string trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
+// The fields of every section of a report: x, a, sum, sum_1, x + a.
+std::vector<std::vector<std::string>> report_sections(const std::string& report) {
+  std::vector<std::vector<std::string>> sections;
+  std::istringstream in(report);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind(" x =", 0) == 0) {
+      sections.push_back({trimmed(std::string_view(line).substr(4))});
+    } else if (line.rfind(" a =", 0) == 0 || line.rfind(" sum", 0) == 0) {
+      sections.back().push_back(trimmed(std::string_view(line).substr(line.find('=') + 1)));
+    } else if (line.rfind(" (x+a: ", 0) == 0) {
+      sections.back().push_back(trimmed(std::string_view(line).substr(7, line.size() - 9)));
+    }
+  }
+  return sections;
+}
+
+// The ulp(x) field of every "ULP(x): ", "ULP8(x): " or "ULP16(x): " line on
+// the console, in order.
+std::vector<std::string> console_ulps(const std::string& screen) {
+  std::vector<std::string> ulps;
+  for (std::size_t at = screen.find("ULP"); at != std::string::npos; at = screen.find("ULP", at + 1)) {
+    const std::size_t field = screen.find(": ", at) + 2;
+    std::string_view line = std::string_view(screen).substr(field, screen.find('\n', field) - field);
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // the terminal's CR CR LF
+    ulps.push_back(trimmed(line));
+  }
+  return ulps;
+}
+
+// The same columns of each CSV row.
+std::vector<std::vector<std::string>> batch_rows(const std::string& csv) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(csv);
+  std::string line;
+  std::getline(in, line);  // header
+  while (std::getline(in, line)) {
+    std::vector<std::string> cells;
+    std::istringstream cells_in(line);
+    for (std::string cell; std::getline(cells_in, cell, ',');) cells.push_back(cell);
+    // x, a, sum, sum_1, x_plus_a, then ulp, of: precision,x,a,a_is_ulp,ulp,sum,sum_1,x_plus_a,verdict
+    rows.push_back({cells.at(1), cells.at(2), cells.at(5), cells.at(6), cells.at(7), cells.at(4)});
+  }
+  return rows;
+}
+
+TEST(ExplainAgainstDialogue, RandomExperimentsGiveTheSameFieldsInEveryPrecision) {
+  const std::vector<Experiment> experiments = random_experiments(150);
+  TempDir dir;
+  PtySession session(dir.path());
+  const auto answer = [&](std::string_view prompt, std::string_view line) {
+    ASSERT_TRUE(session.wait_for(prompt)) << session.screen();
+    session.type_line(line);
+  };
+  answer("chars): ", "diff");
+  std::string batch;
+  for (std::size_t i = 0; i < experiments.size(); ++i) {
+    const Experiment& e = experiments[i];
+    answer("cvadrupla): ", std::string(1, e.letter));
+    answer("Introdu x: ", e.x);
+    answer("ulp(x)): ", e.a);
+    ASSERT_TRUE(session.wait_for("Alt x (Y,y/char): ")) << session.screen();
+    ASSERT_TRUE(session.wait_for_raw_mode());
+    session.send(i + 1 < experiments.size() ? "y" : "n");
+    batch += std::string(1, e.letter) + " " + e.x + " " + e.a + "\n";
+  }
+  ASSERT_TRUE(session.wait_for("Apasa orice tasta")) << session.screen();
+  session.send("k");
+  ASSERT_EQ(session.wait_exit(), 0) << session.stderr_text();
+
+  std::vector<std::vector<std::string>> dialogue = report_sections(dir.read_file("Sum-diff.rez"));
+  const std::vector<std::string> ulps = console_ulps(session.screen());
+  ASSERT_EQ(ulps.size(), dialogue.size());
+  for (std::size_t i = 0; i < ulps.size(); ++i) dialogue[i].push_back(ulps[i]);
+  const RunResult run = explain(dir, {"--batch"}, batch);
+  ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+  const std::vector<std::vector<std::string>> companion = batch_rows(run.stdout_bytes);
+  ASSERT_EQ(dialogue.size(), experiments.size());
+  ASSERT_EQ(companion.size(), experiments.size());
+  for (std::size_t i = 0; i < experiments.size(); ++i) {
+    EXPECT_EQ(companion[i], dialogue[i]) << experiments[i].letter << " " << experiments[i].x << " " << experiments[i].a;
+  }
+}
+
+}  // namespace
+}  // namespace fpsum::e2e
