@@ -19,7 +19,6 @@ namespace {
 using namespace b128kernel;
 
 constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
-constexpr u128 kMagnitudeMask = ~sign_bit(true);
 
 // Significands are worked on with their leading (implicit) bit at 126 of
 // 128: one bit above for the carry of an addition, 14 guard bits below the
