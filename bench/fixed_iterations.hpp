@@ -1,0 +1,20 @@
+#pragma once
+
+// With FPSUM_BENCH_ITERATIONS=N in the environment, every benchmark runs
+// exactly N iterations, once: bench/instructions.sh counts instructions per
+// value that way under callgrind, where timing does not matter.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace fpsum::bench {
+
+inline benchmark::internal::Benchmark* fixed_iterations(benchmark::internal::Benchmark* benchmark) {
+  if (const char* count = std::getenv("FPSUM_BENCH_ITERATIONS")) {
+    benchmark->Iterations(std::strtoll(count, nullptr, 10));
+  }
+  return benchmark;
+}
+
+}  // namespace fpsum::bench
