@@ -154,7 +154,11 @@ TEST(PowerOfFive, ApproximationBoundHoldsOverTheWholeRange) {
         high.add(low);
         return high;
       };
-      for (const u128 bound : {p.significand, p.significand + (p.exact ? 1 : kPowerOfFiveError)}) {
+      // The direct table, which the binary32/binary64 digit path also
+      // uses, keeps the tighter bound.
+      const bool direct = q >= kMinDirectPower && q <= kMaxDirectPower;
+      const u128 error = p.exact ? 1 : direct ? kDirectPowerError : kPowerOfFiveError;
+      for (const u128 bound : {p.significand, p.significand + error}) {
         Big left, right;
         if (q >= 0) {  // 5^q vs bound * 2^t
           left = five_power;

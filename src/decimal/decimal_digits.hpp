@@ -113,6 +113,16 @@ inline ShortDecimal round_short(const ShortDecimal& truncated, int count) {
   return {digits, cut.exponent + (carry ? 1 : 0), cut.count, Rest::Zero};
 }
 
+// The decimal exponent of round_short(truncated, count). With one digit to
+// drop, the usual case of a general field, it is found without rounding:
+// the first digit carries exactly when the digits are at least
+// 10^(count+1) - 5, that is the kept ones all nines and a dropped digit of
+// 5 or more (a tie rounds the odd 9...9 up too).
+inline int rounded_exponent_short(const ShortDecimal& truncated, int count) {
+  if (truncated.count != count + 1) return round_short(truncated, count).exponent;
+  return truncated.exponent + (truncated.digits >= kPowersOfTen64[count + 1] - 5 ? 1 : 0);
+}
+
 // The rounding routine of the general path: rounds `truncated` in place to
 // `count` <= truncated.digits.count significant digits, to nearest with ties
 // to even; a carry out of the first digit raises the exponent. Returns the
