@@ -261,7 +261,7 @@ double divide_or_multiply_exact(u64 w, std::int64_t q) {
 // when the route cannot decide.
 template <class Format>
 std::optional<u128> product_to_binary(u64 w, std::int64_t q) {
-  if (q < power_of_five_detail::kMinDirect || q > power_of_five_detail::kMaxDirect) return std::nullopt;
+  if (q < kMinDirectPower || q > kMaxDirectPower) return std::nullopt;
   const PowerOfFive power = power_of_five(static_cast<int>(q));
   const int shift = std::countl_zero(w);
   const u64 normal = w << shift;
@@ -300,8 +300,51 @@ std::optional<u128> product_to_binary(u64 w, std::int64_t q) {
   return (biased << (Format::kPrecision - 1)) + mantissa + (up ? 1 : 0);
 }
 
-// Routes 2 and general, kept out of line so that route 1 stays a leaf.
-// The magnitude's bits (sign excluded), or nothing on overflow.
+// Route 2 for binary64 with one 64 x 64-bit multiply: the high half H of
+// the 128-bit T stands in for T. Then P = W' T exceeds W' H * 2^64 by less
+// than 2^128, and the true W' 5^q 2^-t by less than 2^128 + 2^65: in units
+// of 2^64, `top` = W' H is short of the true value by less than 2^64 + 2,
+// under 2^66 once shifted so that its leading bit is bit 127. The 75 bits
+// under the kept 53 then decide the rounding, except in a window from
+// about 2^66 below the halfway point up to it, where the two-multiply route
+// takes over (about once in 300 values). A carry out of the rest that the
+// shortfall would bring gives the same bits as rounding up. Normalising and
+// rounding take no data-dependent branch. Returns the magnitude's bits, or
+// 0 (never a result of this route, which gives normal values only) when
+// the other routes must decide.
+inline u64 one_multiply_bits(u64 w, std::int64_t q) {
+  using Format = Binary64Format;
+  if (q < kMinDirectPower || q > kMaxDirectPower) return 0;
+  const PowerOfFive power = direct_power_of_five(static_cast<int>(q));
+  const int shift = std::countl_zero(w);
+  u128 top = static_cast<u128>(w << shift) * static_cast<u64>(power.significand >> 64);
+  const int carry = static_cast<int>(top >> 127);
+  const std::int64_t exponent = 190 + carry + power.binary_exponent + q - shift;  // of P's leading bit
+  constexpr int kMaxExponent = Format::kMaxBiased - 1 - (1 - Format::kMinExponent);
+  if (exponent < Format::kMinExponent || exponent >= kMaxExponent) return 0;  // subnormal or near overflow
+  top <<= 1 - carry;
+  const auto high = static_cast<u64>(top >> 64);
+  // The rest in units of 2^64 is high's low 11 bits; its half is 1024.
+  const u64 rest_units = high & 0x7FF;
+  if (rest_units - 1019 <= 5) return 0;  // within 2^66 + 2^64 below the halfway point, or on it
+  // Past the window, the rest is above one half exactly when bit 10 is set.
+  const u64 rounded = (high >> 10) + ((high >> 10) & 1);  // 53 bits and the rounding bit
+  const auto biased = static_cast<u64>(exponent - Format::kMinExponent);
+  return (biased << (Format::kPrecision - 1)) + (rounded >> 1);
+}
+
+// What the one-multiply route leaves: the two-multiply route, then the
+// general one. Out of line, and reached by a tail call, so that the usual
+// number's conversion saves no register.
+[[gnu::noinline]] bool undecided_to_binary64(const DecimalNumber& number, double& result) {
+  const std::optional<u128> bits = product_to_binary<Binary64Format>(number.head, number.exponent);
+  if (!bits) return general_decimal_to_binary64(number, result);
+  result = std::bit_cast<double>(static_cast<u64>(*bits) | (number.negative ? u64{1} << 63 : 0));
+  return true;
+}
+
+// Routes 2 and general for binary128. The magnitude's bits (sign
+// excluded), or nothing on overflow.
 template <class Format>
 std::optional<u128> product_or_general(const DecimalNumber& number) {
   if (short_and_whole(number)) {
@@ -310,21 +353,26 @@ std::optional<u128> product_or_general(const DecimalNumber& number) {
   return round_decimal<Format>(number);
 }
 
-[[gnu::noinline]] bool product_or_general_to_binary64(const DecimalNumber& number, double& result) {
-  const std::optional<u128> bits = product_or_general<Binary64Format>(number);
-  if (!bits) return false;
-  result = std::bit_cast<double>(static_cast<u64>(*bits) | (number.negative ? u64{1} << 63 : 0));
-  return true;
-}
-
 }  // namespace
 
 bool decimal_to_binary64(const DecimalNumber& number, double& result) {
-  if (!short_and_whole(number) || !exact_operands_apply(number.head, number.exponent)) {
-    return product_or_general_to_binary64(number, result);
+  if (!short_and_whole(number)) return general_decimal_to_binary64(number, result);
+  if (exact_operands_apply(number.head, number.exponent)) {
+    const double magnitude = divide_or_multiply_exact(number.head, number.exponent);
+    result = number.negative ? -magnitude : magnitude;
+    return true;
   }
-  const double magnitude = divide_or_multiply_exact(number.head, number.exponent);
-  result = number.negative ? -magnitude : magnitude;
+  const u64 bits = one_multiply_bits(number.head, number.exponent);
+  if (bits == 0) return undecided_to_binary64(number, result);
+  result = std::bit_cast<double>(bits | (number.negative ? u64{1} << 63 : 0));
+  return true;
+}
+
+// Out of line, so that the short routes above stay lean.
+[[gnu::noinline]] bool general_decimal_to_binary64(const DecimalNumber& number, double& result) {
+  const std::optional<u128> bits = round_decimal<Binary64Format>(number);
+  if (!bits) return false;
+  result = std::bit_cast<double>(static_cast<u64>(*bits) | (number.negative ? u64{1} << 63 : 0));
   return true;
 }
 
