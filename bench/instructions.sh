@@ -8,9 +8,10 @@
 # callgrind collects only inside the function under test
 # (--toggle-collect): edit_real for the number fields; for input, read_real
 # (the whole read statement: line, scan, conversion) and, as "converter",
-# parse_plain_number with decimal_to_binary64/128 (text to binary, the line
-# already in hand: what a from_chars-like converter does); the operation
-# for binary128 arithmetic. The loop of the benchmark and its set-up are thus
+# the text-to-binary functions it calls with the line already in hand (what
+# a from_chars-like converter does): read_usual_binary64 (binary64 only),
+# parse_plain_number, decimal_to_binary64/128; these never call one another,
+# which callgrind's toggles need. The operation for binary128 arithmetic. The loop of the benchmark and its set-up are thus
 # not counted. Two runs, of N1 and N2 iterations (both whole passes over
 # the benchmark's set), give (I2 - I1) / (N2 - N1): one-time costs such as
 # building a table on first use cancel out.
@@ -66,7 +67,7 @@ patterns_for() {
     add/* | subtract/* | multiply/* | divide/*) echo "$name fpsum::${name%%/*}(*" ;;
     binary64/*)
       echo "$name fpsum::textio::read_real(*"
-      echo "$name:converter fpsum::textio::parse_plain_number(*|fpsum::decimal::decimal_to_binary64(*" ;;
+      echo "$name:converter fpsum::textio::read_usual_binary64(*|fpsum::textio::parse_plain_number(*|fpsum::decimal::decimal_to_binary64(*" ;;
     binary128/*)
       echo "$name fpsum::textio::read_real(*"
       echo "$name:converter fpsum::textio::parse_plain_number(*|fpsum::decimal::decimal_to_binary128(*" ;;

@@ -18,6 +18,7 @@
 #include "decimal/big_uint.hpp"
 #include "decimal/ascii_digits.hpp"
 #include "decimal/power_of_five.hpp"
+#include "decimal/short_to_binary64.hpp"
 
 namespace fpsum::decimal {
 namespace {
@@ -227,27 +228,11 @@ std::optional<u128> round_decimal(const DecimalNumber& number) {
   return bits;
 }
 
-// 10^k for k <= 22: exact binary64 values (5^22 < 2^53).
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // Numbers of at most 19 digits, W below 2^64 and not zero, with no dropped
 // digit, take a short route when it decides them (binary64: route 1 or 2,
 // binary128: route 2), else the general route.
 bool short_and_whole(const DecimalNumber& number) {
   return number.digit_count != 0 && number.digit_count <= DecimalNumber::kHeadDigits && !number.truncated;
-}
-
-// Route 1: W <= 2^53 and |q| <= 22: one multiplication or division of exact
-// binary64 operands, which IEEE arithmetic rounds correctly. Operands and
-// result are normal, so flush-to-zero cannot touch them; the rounding
-// direction is the program's fixed round-to-nearest. (For the short numbers
-// typed most, one division costs fewer instructions than route 2.)
-bool exact_operands_apply(u64 w, std::int64_t q) { return q >= -22 && q <= 22 && w <= (u64{1} << 53); }
-
-double divide_or_multiply_exact(u64 w, std::int64_t q) {
-  const auto value = static_cast<double>(w);
-  return q < 0 ? value / kExactPowersOfTen[-q] : value * kExactPowersOfTen[q];
 }
 
 // Route 2 (binary64 and binary128): W' = W << s (top bit set) times the
@@ -300,39 +285,6 @@ std::optional<u128> product_to_binary(u64 w, std::int64_t q) {
   return (biased << (Format::kPrecision - 1)) + mantissa + (up ? 1 : 0);
 }
 
-// Route 2 for binary64 with one 64 x 64-bit multiply: the high half H of
-// the 128-bit T stands in for T. Then P = W' T exceeds W' H * 2^64 by less
-// than 2^128, and the true W' 5^q 2^-t by less than 2^128 + 2^65: in units
-// of 2^64, `top` = W' H is short of the true value by less than 2^64 + 2,
-// under 2^66 once shifted so that its leading bit is bit 127. The 75 bits
-// under the kept 53 then decide the rounding, except in a window from
-// about 2^66 below the halfway point up to it, where the two-multiply route
-// takes over (about once in 300 values). A carry out of the rest that the
-// shortfall would bring gives the same bits as rounding up. Normalising and
-// rounding take no data-dependent branch. Returns the magnitude's bits, or
-// 0 (never a result of this route, which gives normal values only) when
-// the other routes must decide.
-inline u64 one_multiply_bits(u64 w, std::int64_t q) {
-  using Format = Binary64Format;
-  if (q < kMinDirectPower || q > kMaxDirectPower) return 0;
-  const PowerOfFive power = direct_power_of_five(static_cast<int>(q));
-  const int shift = std::countl_zero(w);
-  u128 top = static_cast<u128>(w << shift) * static_cast<u64>(power.significand >> 64);
-  const int carry = static_cast<int>(top >> 127);
-  const std::int64_t exponent = 190 + carry + power.binary_exponent + q - shift;  // of P's leading bit
-  constexpr int kMaxExponent = Format::kMaxBiased - 1 - (1 - Format::kMinExponent);
-  if (exponent < Format::kMinExponent || exponent >= kMaxExponent) return 0;  // subnormal or near overflow
-  top <<= 1 - carry;
-  const auto high = static_cast<u64>(top >> 64);
-  // The rest in units of 2^64 is high's low 11 bits; its half is 1024.
-  const u64 rest_units = high & 0x7FF;
-  if (rest_units - 1019 <= 5) return 0;  // within 2^66 + 2^64 below the halfway point, or on it
-  // Past the window, the rest is above one half exactly when bit 10 is set.
-  const u64 rounded = (high >> 10) + ((high >> 10) & 1);  // 53 bits and the rounding bit
-  const auto biased = static_cast<u64>(exponent - Format::kMinExponent);
-  return (biased << (Format::kPrecision - 1)) + (rounded >> 1);
-}
-
 // What the one-multiply route leaves: the two-multiply route, then the
 // general one. Out of line, and reached by a tail call, so that the usual
 // number's conversion saves no register.
@@ -357,15 +309,8 @@ std::optional<u128> product_or_general(const DecimalNumber& number) {
 
 bool decimal_to_binary64(const DecimalNumber& number, double& result) {
   if (!short_and_whole(number)) return general_decimal_to_binary64(number, result);
-  if (exact_operands_apply(number.head, number.exponent)) {
-    const double magnitude = divide_or_multiply_exact(number.head, number.exponent);
-    result = number.negative ? -magnitude : magnitude;
-    return true;
-  }
-  const u64 bits = one_multiply_bits(number.head, number.exponent);
-  if (bits == 0) return undecided_to_binary64(number, result);
-  result = std::bit_cast<double>(bits | (number.negative ? u64{1} << 63 : 0));
-  return true;
+  if (short_to_binary64(number.head, number.exponent, number.negative, result)) return true;
+  return undecided_to_binary64(number, result);
 }
 
 // Out of line, so that the short routes above stay lean.

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "decimal/ascii_digits.hpp"
+#include "decimal/short_to_binary64.hpp"
+#include "textio/free_form_scanner.hpp"
 
 namespace fpsum::textio {
 namespace {
@@ -224,23 +226,29 @@ struct DigitRun {
   return {p, value};
 }
 
-// A text longer than this seldom holds a short number alone (typed lines
-// hold one number), so it goes straight to the general routine rather than
-// through a first attempt that a long significand would waste.
-constexpr std::size_t kShortText = 32;
 
-}  // namespace
+// What the one-pass reading of the usual short spelling found.
+enum class ShortSpelling : unsigned char {
+  Number,     // a number, in the ShortPlain
+  NotNumber,  // the usual spelling does not hold here: no number at all
+  Other,      // something else (a sign, other leading zeros or point, more digits): the general routine decides
+};
+
+// The usual short spelling's number, W * 10^exponent with W of
+// `digit_count` digits, and its length in the text.
+struct ShortPlain {
+  std::uint64_t head;
+  std::int64_t exponent;
+  int digit_count;
+  std::size_t length;
+};
 
 // The usual number, digits with an optional point (or 0. and a fraction)
-// and at most 19 significant digits in a short text, is read in one pass
-// here; anything else (a sign, other leading zeros or point, more digits)
-// by the general routine.
-std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNumber& number) {
+// and at most 19 significant digits in a short text, read in one pass.
+[[gnu::always_inline]] inline ShortSpelling short_plain_number(std::string_view text, ShortPlain& out) {
   const char* p = text.data();
   const char* const end = p + text.size();
-  if (text.size() > kShortText || p == end || *p < '0' || *p > '9') {
-    return parse_any_plain_number(text, kept_digits, number);
-  }
+  if (text.size() > kShortText || p == end || *p < '0' || *p > '9') return ShortSpelling::Other;
   DigitRun run;
   std::ptrdiff_t digits;
   std::ptrdiff_t fraction_length = 0;
@@ -257,7 +265,7 @@ std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNu
       digits += fraction_length;
     }
   } else {  // "0." and a fraction whose leading zeros are not significant
-    if (end - p < 2 || p[1] != '.') return parse_any_plain_number(text, kept_digits, number);
+    if (end - p < 2 || p[1] != '.') return ShortSpelling::Other;
     const char* const fraction = p += 2;
     while (p != end && *p == '0') ++p;
     const char* const first = p;
@@ -266,16 +274,48 @@ std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNu
     digits = p - first;
     fraction_length = p - fraction;
   }
-  if (digits > DecimalNumber::kHeadDigits) return parse_any_plain_number(text, kept_digits, number);
+  if (digits > DecimalNumber::kHeadDigits) return ShortSpelling::Other;
   std::int64_t exponent;
   p = read_exponent(p, end, exponent);
-  if (p == nullptr || (p != end && !ends_token(*p))) return 0;
+  if (p == nullptr || (p != end && !ends_token(*p))) return ShortSpelling::NotNumber;
+  out = {run.value, exponent - fraction_length, static_cast<int>(digits),  // every fraction digit moves the point
+         static_cast<std::size_t>(p - text.data())};
+  return ShortSpelling::Number;
+}
+
+void store_short(const ShortPlain& plain, DecimalNumber& number) {
   number.negative = false;
-  number.digit_count = static_cast<int>(digits);
-  number.head = run.value;
+  number.digit_count = plain.digit_count;
+  number.head = plain.head;
   number.truncated = false;
-  number.exponent = exponent - fraction_length;  // every fraction digit moves the point
-  return static_cast<std::size_t>(p - text.data());
+  number.exponent = plain.exponent;
+}
+
+}  // namespace
+
+// The usual short spelling here, anything else by the general routine.
+std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNumber& number) {
+  ShortPlain plain;
+  switch (short_plain_number(text, plain)) {
+    case ShortSpelling::Number:
+      store_short(plain, number);
+      return plain.length;
+    case ShortSpelling::NotNumber:
+      return 0;
+    case ShortSpelling::Other:
+      break;
+  }
+  return parse_any_plain_number(text, kept_digits, number);
+}
+
+UsualRead read_usual_binary64(std::string_view line, double& value, DecimalNumber& number) {
+  ShortPlain plain;
+  if (short_plain_number(line.substr(usual_line_start(line)), plain) != ShortSpelling::Number) return UsualRead::NotUsual;
+  if (plain.digit_count != 0 && decimal::short_to_binary64(plain.head, plain.exponent, false, value)) {
+    return UsualRead::Value;
+  }
+  store_short(plain, number);  // zero, or a value the general conversion decides
+  return UsualRead::Number;
 }
 
 TokenExtent find_token(std::string_view text) {
