@@ -376,20 +376,13 @@ TEST(NumberInput, UsualBinary64LineAgreesWithParseThenConvert) {
       line = std::to_string(rng() % 10) + "." + std::to_string(rng()) + "e" + std::to_string(static_cast<int>(rng() % 700) - 360);
     }
     double value = 0;
-    DecimalNumber number, expected;
-    const UsualRead read = read_usual_binary64(line, value, number);
-    const bool usual = scan_usual_number(line, decimal::kKeptDigitsSingleDouble, expected);
-    if (read == UsualRead::NotUsual) continue;
-    ASSERT_TRUE(usual) << line;
+    if (!read_usual_binary64(line, value)) continue;  // the general way reads it
+    ++converted;
+    DecimalNumber expected;
+    ASSERT_TRUE(scan_usual_number(line, decimal::kKeptDigitsSingleDouble, expected)) << line;
     double expected_value = 0;
-    const bool in_range = decimal::general_decimal_to_binary64(expected, expected_value);
-    if (read == UsualRead::Value) {
-      ++converted;
-      ASSERT_TRUE(in_range) << line;
-      ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected_value)) << line;
-    } else {
-      ASSERT_TRUE(same_short_number(number, expected)) << line;
-    }
+    ASSERT_TRUE(decimal::general_decimal_to_binary64(expected, expected_value)) << line;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected_value)) << line;
   }
   EXPECT_GT(converted, 20000);
 }

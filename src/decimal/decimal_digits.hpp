@@ -67,8 +67,8 @@ struct ShortDecimal {
   bool refused() const { return count == 0; }
 };
 
-// The short path: one 64 x 128-bit product with the top of the power-of-ten
-// table, or exact 64-bit arithmetic when the scaled value is an integer or a
+// The short path: one 64 x 128-bit product with the 128-bit power of five
+// (times 2^s), or exact 64-bit arithmetic when the scaled value is an integer or a
 // half-integer. Refuses (count 0) when the value or the request is too wide
 // or the error bound cannot decide the digits; the caller then takes
 // truncated_decimal.

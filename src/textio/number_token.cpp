@@ -206,19 +206,18 @@ struct DigitRun {
   std::uint64_t value;
 };
 
-// Digits from `p` on, appended to `value`, but no more than 20 of them: enough
-// to tell a short significand from a long one.
+// Digits from `p` on, appended to `value`: two blocks of eight at most, then
+// one at a time. The text is short (kShortText), which bounds the loop.
 [[gnu::always_inline]] inline DigitRun read_short_digits(const char* p, const char* end, std::uint64_t value) {
-  const char* const limit = end - p > 20 ? p + 20 : end;
-  if (limit - p >= 8 && decimal::all_eight_digits(decimal::load_eight(p))) {
+  if (end - p >= 8 && decimal::all_eight_digits(decimal::load_eight(p))) {
     value = value * 100000000 + decimal::eight_digits_value(decimal::load_eight(p));
     p += 8;
-    if (limit - p >= 8 && decimal::all_eight_digits(decimal::load_eight(p))) {
+    if (end - p >= 8 && decimal::all_eight_digits(decimal::load_eight(p))) {
       value = value * 100000000 + decimal::eight_digits_value(decimal::load_eight(p));
       p += 8;
     }
   }
-  for (; p != limit; ++p) {
+  for (; p != end; ++p) {
     const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
     if (digit > 9) break;
     value = value * 10 + digit;
@@ -308,14 +307,10 @@ std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNu
   return parse_any_plain_number(text, kept_digits, number);
 }
 
-UsualRead read_usual_binary64(std::string_view line, double& value, DecimalNumber& number) {
+bool read_usual_binary64(std::string_view line, double& value) {
   ShortPlain plain;
-  if (short_plain_number(line.substr(usual_line_start(line)), plain) != ShortSpelling::Number) return UsualRead::NotUsual;
-  if (plain.digit_count != 0 && decimal::short_to_binary64(plain.head, plain.exponent, false, value)) {
-    return UsualRead::Value;
-  }
-  store_short(plain, number);  // zero, or a value the general conversion decides
-  return UsualRead::Number;
+  return short_plain_number(line.substr(usual_line_start(line)), plain) == ShortSpelling::Number &&
+         plain.digit_count != 0 && decimal::short_to_binary64(plain.head, plain.exponent, false, value);
 }
 
 TokenExtent find_token(std::string_view text) {

@@ -60,20 +60,14 @@ std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNu
 // through a first attempt that a long significand would waste.
 inline constexpr std::size_t kShortText = 32;
 
-// What read_usual_binary64 found at the start of a text.
-enum class UsualRead : unsigned char {
-  Value,     // the usual spelling, converted: the value is stored
-  Number,    // the usual spelling, whose conversion the general converter must do: `number` holds it
-  NotUsual,  // anything else: parse_plain_number and the scanner decide
-};
-
 // The usual line of a binary64 read: after optional blanks, tabs and
 // carriage returns, the usual short spelling (no sign, at most 19
 // significant digits) as parse_plain_number reads it, converted to binary64
-// in the same pass when the quick conversions decide it. The rest of the
-// line is not looked at.
-UsualRead read_usual_binary64(std::string_view line, double& value, DecimalNumber& number);
-
+// in the same pass. True when it stored the value; false when the line
+// holds anything else or the quick conversions cannot decide the value
+// (zero, subnormal, near overflow or a halfway point): the general way then
+// reads the line. The rest of the line is not looked at.
+bool read_usual_binary64(std::string_view line, double& value);
 
 // Parses a number token (not a word) of `kept_digits` significant digits.
 TokenStatus parse_number(std::string_view token, int kept_digits, DecimalNumber& number);

@@ -64,16 +64,13 @@ template <class T>
 ScanStatus scan_real(console::LineSource& input, T& item, ScanFailure& failure) {
   using Format = RealFormat<T>;
   const console::LineResult line = input.read_line(console::CarriageReturns::DropAll);
-  TokenValue value;
   if constexpr (std::is_same_v<T, double>) {  // the usual binary64 line: read and converted in one pass
-    if (line.status == console::LineStatus::Ok && line.text.size() <= kShortText) {
-      switch (read_usual_binary64(line.text, item, value.number)) {
-        case UsualRead::Value: return ScanStatus::Value;
-        case UsualRead::Number: return store_number(value.number, item, failure) ? ScanStatus::Value : ScanStatus::Failed;
-        case UsualRead::NotUsual: break;
-      }
+    if (line.status == console::LineStatus::Ok && line.text.size() <= kShortText &&
+        read_usual_binary64(line.text, item)) {
+      return ScanStatus::Value;
     }
   }
+  TokenValue value;
   if (line.status == console::LineStatus::Ok && scan_usual_number(line.text, Format::kKeptDigits, value.number)) {
     return store_number(value.number, item, failure) ? ScanStatus::Value : ScanStatus::Failed;
   }
