@@ -50,11 +50,14 @@ void fill_blanks(char* out, int count) {
 // count follows the sign of the value, so it takes whole 16-byte stores,
 // which do not branch on it; narrow fields are blanked whole.
 void blank_front(char* field, int count, int width) {
-  if (width < 16) {
+  if (width >= 16) {
+    for (int at = 0; at < count; at += 16) std::memcpy(field + std::min(at, width - 16), kBlanks, 16);
+  } else if (width >= 8) {  // two overlapping stores cover it
+    std::memcpy(field, kBlanks, 8);
+    std::memcpy(field + width - 8, kBlanks, 8);
+  } else {
     decimal::move_short(field, kBlanks, width);
-    return;
   }
-  for (int at = 0; at < count; at += 16) std::memcpy(field + std::min(at, width - 16), kBlanks, 16);
 }
 
 bool fill_asterisks(const EditSpec& spec, char* field) {

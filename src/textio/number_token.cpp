@@ -155,10 +155,21 @@ std::int64_t collect_digits(const char* integer, const char* integer_end, const 
     negative = *p++ == '-';
     if (p == end || !is_digit(*p)) return nullptr;
   }
-  for (; p != end && is_digit(*p); ++p) {
-    if (exponent < kExponentCap) exponent = exponent * 10 + (*p - '0');
+  // Four digits (the widest exponent of any format) cannot reach the cap:
+  // they are read unrolled, a longer run in the capped loop.
+  std::int64_t value = 0;
+  for (int taken = 0; taken < 4; ++taken, ++p) {
+    const unsigned digit = p == end ? 10u : static_cast<unsigned>(static_cast<unsigned char>(*p)) - unsigned{'0'};
+    if (digit > 9) {
+      exponent = negative ? -value : value;
+      return p;
+    }
+    value = value * 10 + digit;
   }
-  if (negative) exponent = -exponent;
+  for (; p != end && is_digit(*p); ++p) {
+    if (value < kExponentCap) value = value * 10 + (*p - '0');
+  }
+  exponent = negative ? -value : value;
   return p;
 }
 
@@ -253,7 +264,11 @@ struct ShortPlain {
   std::ptrdiff_t fraction_length = 0;
   if (*p != '0') {
     const char* const integer = p;
-    run = read_short_digits(p, end, 0);
+    if (end - p >= 2 && p[1] == '.') {  // one digit before the point, as every E field writes it
+      run = {p + 1, static_cast<std::uint64_t>(*p - '0')};
+    } else {
+      run = read_short_digits(p, end, 0);
+    }
     p = run.end;
     digits = p - integer;
     if (p != end && *p == '.') {
