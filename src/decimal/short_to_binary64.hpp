@@ -52,13 +52,16 @@ inline u64 one_multiply_bits(u64 w, std::int64_t q) {
   if (q < kMinDirectPower || q > kMaxDirectPower) return 0;
   const PowerOfFive power = direct_power_of_five(static_cast<int>(q));
   const int shift = std::countl_zero(w);
-  u128 top = static_cast<u128>(w << shift) * static_cast<u64>(power.significand >> 64);
+  const u128 top = static_cast<u128>(w << shift) * static_cast<u64>(power.significand >> 64);
   const int carry = static_cast<int>(top >> 127);
   const std::int64_t exponent = 190 + carry + power.binary_exponent + q - shift;  // of P's leading bit
   constexpr int kMaxExponent = kMaxBiased - 1 - (1 - kMinExponent);
   if (exponent < kMinExponent || exponent >= kMaxExponent) return 0;  // subnormal or near overflow
-  top <<= 1 - carry;
-  const auto high = static_cast<u64>(top >> 64);
+  // The top 64 bits with the leading one at bit 63: shifted by one unless
+  // the product carried, as a select rather than a variable shift.
+  const auto product_high = static_cast<u64>(top >> 64);
+  const u64 shifted = (product_high << 1) | (static_cast<u64>(top) >> 63);
+  const u64 high = carry != 0 ? product_high : shifted;
   // The rest in units of 2^64 is high's low 11 bits; its half is 1024.
   const u64 rest_units = high & 0x7FF;
   if (rest_units - 1019 <= 5) return 0;  // within 2^66 + 2^64 below the halfway point, or on it

@@ -323,8 +323,9 @@ std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNu
 }
 
 bool read_usual_binary64(std::string_view line, double& value) {
+  const std::size_t start = usual_line_start(line);  // at most the size: no bounds check wanted
   ShortPlain plain;
-  return short_plain_number(line.substr(usual_line_start(line)), plain) == ShortSpelling::Number &&
+  return short_plain_number({line.data() + start, line.size() - start}, plain) == ShortSpelling::Number &&
          plain.digit_count != 0 && decimal::short_to_binary64(plain.head, plain.exponent, false, value);
 }
 
