@@ -217,10 +217,15 @@ struct DigitRun {
   std::uint64_t value;
 };
 
-// Digits from `p` on, appended to `value`: two blocks of eight at most, then
+// Digits from `p` on, appended to `value`: sixteen by one test (the
+// fraction of a 17-digit E field), else two blocks of eight at most, then
 // one at a time. The text is short (kShortText), which bounds the loop.
 [[gnu::always_inline]] inline DigitRun read_short_digits(const char* p, const char* end, std::uint64_t value) {
-  if (end - p >= 8 && decimal::all_eight_digits(decimal::load_eight(p))) {
+  if (end - p >= 16 && decimal::all_sixteen_digits(decimal::load_eight(p), decimal::load_eight(p + 8))) {
+    value = value * 100000000 + decimal::eight_digits_value(decimal::load_eight(p));
+    value = value * 100000000 + decimal::eight_digits_value(decimal::load_eight(p + 8));
+    p += 16;
+  } else if (end - p >= 8 && decimal::all_eight_digits(decimal::load_eight(p))) {
     value = value * 100000000 + decimal::eight_digits_value(decimal::load_eight(p));
     p += 8;
     if (end - p >= 8 && decimal::all_eight_digits(decimal::load_eight(p))) {
