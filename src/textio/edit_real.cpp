@@ -35,13 +35,15 @@ void copy_bytes(char* out, const char* from, int count) {
 
 constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
-// Whole 16-byte stores, the last one overlapping, from 16 bytes on.
-void fill_blanks(char* out, int count) {
+// Whole 16-byte stores, the last one overlapping, from 16 bytes on: two
+// of them, without a loop, up to 32 bytes.
+inline void fill_blanks(char* out, int count) {
   if (count < 16) {
     decimal::move_short(out, kBlanks, count);
     return;
   }
-  for (int at = 0; at + 16 < count; at += 16) std::memcpy(out + at, kBlanks, 16);
+  std::memcpy(out, kBlanks, 16);
+  for (int at = 16; at + 16 < count; at += 16) std::memcpy(out + at, kBlanks, 16);
   std::memcpy(out + count - 16, kBlanks, 16);
 }
 
@@ -49,9 +51,10 @@ void fill_blanks(char* out, int count) {
 // and maybe more of it: the text written next overwrites the excess. The
 // count follows the sign of the value, so it takes whole 16-byte stores,
 // which do not branch on it; narrow fields are blanked whole.
-void blank_front(char* field, int count, int width) {
+inline void blank_front(char* field, int count, int width) {
   if (width >= 16) {
-    for (int at = 0; at < count; at += 16) std::memcpy(field + std::min(at, width - 16), kBlanks, 16);
+    std::memcpy(field, kBlanks, 16);  // the usual count, below 16, needs this one alone
+    for (int at = 16; at < count; at += 16) std::memcpy(field + std::min(at, width - 16), kBlanks, 16);
   } else if (width >= 8) {  // two overlapping stores cover it
     std::memcpy(field, kBlanks, 8);
     std::memcpy(field + width - 8, kBlanks, 8);
