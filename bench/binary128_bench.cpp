@@ -103,12 +103,12 @@ bool register_all() {
   for (const OperationPair& operation : kOperations) {
     for (const auto& [set_name, set] : sets) {
       const std::string prefix = std::string(operation.name) + "/" + set_name;
-      fpsum::bench::fixed_iterations(benchmark::RegisterBenchmark((prefix + "/fpsum").c_str(), [&set, &operation](benchmark::State& state) {
+      fpsum::bench::register_benchmark(prefix + "/fpsum", [&set, &operation](benchmark::State& state) {
         run(state, set.a, set.b, operation.ours);
-      }));
-      fpsum::bench::fixed_iterations(benchmark::RegisterBenchmark((prefix + "/float128").c_str(), [&set, &operation](benchmark::State& state) {
+      });
+      fpsum::bench::register_benchmark(prefix + "/float128", [&set, &operation](benchmark::State& state) {
         run(state, set.a_peer, set.b_peer, operation.peer);
-      }));
+      });
     }
   }
   return true;

@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 namespace fpsum::bench {
 
@@ -15,6 +17,12 @@ inline benchmark::internal::Benchmark* fixed_iterations(benchmark::internal::Ben
     benchmark->Iterations(std::strtoll(count, nullptr, 10));
   }
   return benchmark;
+}
+
+// benchmark::RegisterBenchmark under the iteration count above.
+template <class... Arguments>
+benchmark::internal::Benchmark* register_benchmark(const std::string& name, Arguments&&... arguments) {
+  return fixed_iterations(benchmark::RegisterBenchmark(name.c_str(), std::forward<Arguments>(arguments)...));
 }
 
 }  // namespace fpsum::bench
