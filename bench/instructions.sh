@@ -18,9 +18,10 @@
 #
 # Usage: bench/instructions.sh [--counts-only] [REGEX]
 #   Prints a table of instructions per value beside the time ratios of one
-#   timing run (bench/run.sh's table with one more column). --counts-only
-#   prints only "benchmark<TAB>instructions per value" lines and skips the
-#   timing. REGEX restricts the benchmarks (a Google Benchmark filter).
+#   timing run (medians of 9 repetitions, interleaved at random).
+#   --counts-only prints only "benchmark<TAB>instructions per value" lines
+#   and skips the timing. REGEX restricts the benchmarks (a Google Benchmark
+#   filter).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -91,8 +92,10 @@ if ((counts_only)); then
   exit 0
 fi
 for program in build-bench/bench/*_bench; do
-  "$program" --benchmark_filter="$filter" --benchmark_repetitions=5 --benchmark_min_time=0.1 \
-    --benchmark_format=json --benchmark_out="$work/$(basename "$program").json" \
+  # Repetitions interleaved at random, so that a burst of load on the shared
+  # machine spreads over many benchmarks rather than skewing one pair.
+  "$program" --benchmark_filter="$filter" --benchmark_repetitions=9 --benchmark_min_time=0.1 \
+    --benchmark_enable_random_interleaving=true --benchmark_format=json --benchmark_out="$work/$(basename "$program").json" \
     --benchmark_out_format=json >/dev/null
 done
 python3 bench/ratios.py --instructions "$counts" "$work"/*.json

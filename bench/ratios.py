@@ -16,7 +16,9 @@ def median_times(paths):
     for path in paths:
         with open(path) as handle:
             report = json.load(handle)
-        for entry in report["benchmarks"]:
+        # Registration order, whatever order interleaved repetitions ran in.
+        entries = sorted(report["benchmarks"], key=lambda entry: entry.get("family_index", 0))
+        for entry in entries:
             # With repetitions, only the median aggregate counts.
             if entry.get("run_type") == "aggregate" and entry.get("aggregate_name") != "median":
                 continue

@@ -266,7 +266,7 @@ TEST(DecimalToBinary64, ShortNumbersNearHalfwayPoints) {
 // The short routes of binary64 (hardware division, the one-multiply
 // product and its two-multiply fallback) against the general route they
 // stand in for, on numbers of up to 19 digits over the whole exponent range
-// and beyond it. About one in 300 lands in the one-multiply route's
+// and beyond it. About one in 340 lands in the one-multiply route's
 // fallback window.
 TEST(DecimalToBinary64, ShortRoutesAgreeWithTheGeneralRoute) {
   std::mt19937_64 rng(35);

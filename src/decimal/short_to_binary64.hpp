@@ -43,7 +43,7 @@ inline double divide_or_multiply_exact(u64 w, std::int64_t q) {
 // under 2^66 once shifted so that its leading bit is bit 127. The 75 bits
 // under the kept 53 then decide the rounding, except in a window from
 // about 2^66 below the halfway point up to it, where the two-multiply route
-// takes over (about once in 300 values). A carry out of the rest that the
+// takes over (about once in 340 values). A carry out of the rest that the
 // shortfall would bring gives the same bits as rounding up. Normalising and
 // rounding take no data-dependent branch. Returns the magnitude's bits, or
 // 0 (never a result of this route, which gives normal values only) when
