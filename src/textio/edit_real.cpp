@@ -280,14 +280,15 @@ bool place_rounded(bool negative, decimal::TruncatedDecimal& truncated, const Ed
 }
 
 // The same decision on the short converter's result: the form is settled
-// without rounding, and the digits are rounded once, for that form.
-bool place_rounded(bool negative, const decimal::ShortDecimal& truncated, const EditSpec& spec, char* field) {
+// without rounding, and the digits are rounded once, for that form
+// (`scientific_count` of them for the scientific one).
+bool place_rounded(bool negative, const decimal::ShortDecimal& truncated, int scientific_count, const EditSpec& spec,
+                   char* field) {
   if (is_general(spec) && fixed_form_suits(decimal::rounded_exponent_short(truncated, spec.digits), spec)) {
     const decimal::ShortDecimal rounded = decimal::round_short(truncated, spec.digits);
     return place_fixed(negative, IntegerDigits{rounded}, rounded.exponent + 1, spec, field);
   }
-  return place_scientific(negative, IntegerDigits{decimal::round_short(truncated, scientific_digit_count(spec))},
-                          spec, field);
+  return place_scientific(negative, IntegerDigits{decimal::round_short(truncated, scientific_count)}, spec, field);
 }
 
 // A general field takes the fixed form whatever the rounding when the
@@ -313,7 +314,7 @@ bool place_finite(const decimal::BinaryParts& parts, const EditSpec& spec, char*
   const int scientific_count = scientific_digit_count(spec);
   const int count = is_general(spec) ? std::max(spec.digits, scientific_count) : scientific_count;
   const decimal::ShortDecimal short_decimal = decimal::short_truncated_decimal(parts, count);
-  if (!short_decimal.refused()) return place_rounded(parts.negative, short_decimal, spec, field);
+  if (!short_decimal.refused()) return place_rounded(parts.negative, short_decimal, scientific_count, spec, field);
   decimal::TruncatedDecimal exact = decimal::truncated_decimal(parts, count);
   return place_rounded(parts.negative, exact, spec, field);
 }
