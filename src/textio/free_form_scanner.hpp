@@ -40,7 +40,8 @@ inline std::size_t usual_line_start(std::string_view line) {
 // statement, read without the general scanner.
 inline bool scan_usual_number(std::string_view line, int kept_digits, DecimalNumber& number) {
   const std::size_t start = usual_line_start(line);
-  return start != line.size() && parse_plain_number(line.substr(start), kept_digits, number) != 0;
+  return start != line.size() &&
+         parse_plain_number({line.data() + start, line.size() - start}, kept_digits, number) != 0;
 }
 
 // Scans one item from `first_line` (the statement's first line, as read;
