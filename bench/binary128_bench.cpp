@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fixed_iterations.hpp"
 #include "fpkernel/binary128.hpp"
 
 namespace {
@@ -102,10 +103,10 @@ bool register_all() {
   for (const OperationPair& operation : kOperations) {
     for (const auto& [set_name, set] : sets) {
       const std::string prefix = std::string(operation.name) + "/" + set_name;
-      benchmark::RegisterBenchmark((prefix + "/fpsum").c_str(), [&set, &operation](benchmark::State& state) {
+      fpsum::bench::register_benchmark(prefix + "/fpsum", [&set, &operation](benchmark::State& state) {
         run(state, set.a, set.b, operation.ours);
       });
-      benchmark::RegisterBenchmark((prefix + "/float128").c_str(), [&set, &operation](benchmark::State& state) {
+      fpsum::bench::register_benchmark(prefix + "/float128", [&set, &operation](benchmark::State& state) {
         run(state, set.a_peer, set.b_peer, operation.peer);
       });
     }

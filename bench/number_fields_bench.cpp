@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "fixed_iterations.hpp"
 #include "textio/edit_real.hpp"
 
 namespace {
@@ -124,19 +125,21 @@ constexpr EditSpec kG43_33E4{EditKind::General, 43, 33, 4, 1, ZeroRule::Scientif
 
 const char* const kSetNames[] = {"near1", "range", "extreme"};
 
+using fpsum::bench::register_benchmark;
+
 int register_all() {
   for (int set = 0; set < 3; ++set) {
     const std::string name = kSetNames[set];
-    benchmark::RegisterBenchmark(("G15.7/" + name + "/fpsum").c_str(), run_fpsum, 0, set, kG15_7);
-    benchmark::RegisterBenchmark(("G15.7/" + name + "/snprintf").c_str(), run_snprintf, 0, set, 7);
-    benchmark::RegisterBenchmark(("E24.16/" + name + "/fpsum").c_str(), run_fpsum, 1, set, kE24_16);
-    benchmark::RegisterBenchmark(("E24.16/" + name + "/snprintf").c_str(), run_snprintf, 1, set, 16);
-    benchmark::RegisterBenchmark(("G24.16/" + name + "/fpsum").c_str(), run_fpsum, 1, set, kG24_16);
-    benchmark::RegisterBenchmark(("G24.16/" + name + "/snprintf").c_str(), run_snprintf, 1, set, 16);
-    benchmark::RegisterBenchmark(("E30.18/" + name + "/fpsum").c_str(), run_fpsum, 2, set, kE30_18);
-    benchmark::RegisterBenchmark(("E30.18/" + name + "/quadmath").c_str(), run_quadmath, set, 18);
-    benchmark::RegisterBenchmark(("G43.33E4/" + name + "/fpsum").c_str(), run_fpsum, 2, set, kG43_33E4);
-    benchmark::RegisterBenchmark(("G43.33E4/" + name + "/quadmath").c_str(), run_quadmath, set, 33);
+    register_benchmark("G15.7/" + name + "/fpsum", run_fpsum, 0, set, kG15_7);
+    register_benchmark("G15.7/" + name + "/snprintf", run_snprintf, 0, set, 7);
+    register_benchmark("E24.16/" + name + "/fpsum", run_fpsum, 1, set, kE24_16);
+    register_benchmark("E24.16/" + name + "/snprintf", run_snprintf, 1, set, 16);
+    register_benchmark("G24.16/" + name + "/fpsum", run_fpsum, 1, set, kG24_16);
+    register_benchmark("G24.16/" + name + "/snprintf", run_snprintf, 1, set, 16);
+    register_benchmark("E30.18/" + name + "/fpsum", run_fpsum, 2, set, kE30_18);
+    register_benchmark("E30.18/" + name + "/quadmath", run_quadmath, set, 18);
+    register_benchmark("G43.33E4/" + name + "/fpsum", run_fpsum, 2, set, kG43_33E4);
+    register_benchmark("G43.33E4/" + name + "/quadmath", run_quadmath, set, 33);
   }
   return 0;
 }

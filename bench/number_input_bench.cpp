@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fixed_iterations.hpp"
 #include "fpkernel/binary128.hpp"
 #include "console/memory_line_source.hpp"
 #include "textio/number_input.hpp"
@@ -71,6 +72,8 @@ struct InputSet {
   std::vector<std::string> binary128_lines;
 };
 
+using fpsum::bench::register_benchmark;
+
 int register_benchmarks() {
   static const std::vector<InputSet> sets = {
       {"short", short_inputs(), short_inputs()},
@@ -80,10 +83,10 @@ int register_benchmarks() {
   for (const InputSet& set : sets) {
     const std::string b64 = std::string("binary64/") + set.name;
     const std::string b128 = std::string("binary128/") + set.name;
-    benchmark::RegisterBenchmark((b64 + "/fpsum").c_str(), read_with_fpsum<double>, set.binary64_lines);
-    benchmark::RegisterBenchmark((b64 + "/strtod").c_str(), read_with_strtod, set.binary64_lines);
-    benchmark::RegisterBenchmark((b128 + "/fpsum").c_str(), read_with_fpsum<Binary128>, set.binary128_lines);
-    benchmark::RegisterBenchmark((b128 + "/strtoflt128").c_str(), read_with_strtoflt128, set.binary128_lines);
+    register_benchmark(b64 + "/fpsum", read_with_fpsum<double>, set.binary64_lines);
+    register_benchmark(b64 + "/strtod", read_with_strtod, set.binary64_lines);
+    register_benchmark(b128 + "/fpsum", read_with_fpsum<Binary128>, set.binary128_lines);
+    register_benchmark(b128 + "/strtoflt128", read_with_strtoflt128, set.binary128_lines);
   }
   return 0;
 }

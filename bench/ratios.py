@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Pairs each `<what>/<set>/fpsum` benchmark with its peers `<what>/<set>/<peer>`
 from Google Benchmark JSON files and prints a Markdown table of the times and
-the ratio fpsum / peer (below 1 means fpsum is faster)."""
+the ratio fpsum / peer (below 1 means fpsum is faster).
+
+With `--instructions FILE` (the output of `bench/instructions.sh
+--counts-only`), a last column gives fpsum's instructions per value; for
+input, the whole read statement and, in parentheses, the converter alone."""
 import json
 import sys
 from collections import OrderedDict
@@ -12,7 +16,9 @@ def median_times(paths):
     for path in paths:
         with open(path) as handle:
             report = json.load(handle)
-        for entry in report["benchmarks"]:
+        # Registration order, whatever order interleaved repetitions ran in.
+        entries = sorted(report["benchmarks"], key=lambda entry: entry.get("family_index", 0))
+        for entry in entries:
             # With repetitions, only the median aggregate counts.
             if entry.get("run_type") == "aggregate" and entry.get("aggregate_name") != "median":
                 continue
@@ -23,10 +29,33 @@ def median_times(paths):
     return times
 
 
-def main(paths):
-    times = median_times(paths)
-    print("| benchmark | set | fpsum | peer | peer time | ratio |")
-    print("|---|---|---:|---|---:|---:|")
+def instruction_counts(path):
+    counts = {}
+    with open(path) as handle:
+        for line in handle:
+            key, value = line.split()
+            counts[key] = float(value)
+    return counts
+
+
+def shown_instructions(counts, name):
+    if name not in counts:
+        return ""
+    text = f"{counts[name]:.0f}"
+    if name + ":converter" in counts:
+        text += f" ({counts[name + ':converter']:.0f})"
+    return text
+
+
+def main(arguments):
+    counts = None
+    if arguments[:1] == ["--instructions"]:
+        counts = instruction_counts(arguments[1])
+        arguments = arguments[2:]
+    times = median_times(arguments)
+    extra_head, extra_rule = (" instructions/value |", "---:|") if counts is not None else ("", "")
+    print("| benchmark | set | fpsum | peer | peer time | ratio |" + extra_head)
+    print("|---|---|---:|---|---:|---:|" + extra_rule)
     for name, (ours, unit) in times.items():
         parts = name.split("/")
         if len(parts) != 3 or parts[2] != "fpsum":
@@ -36,8 +65,9 @@ def main(paths):
             if other_parts[:2] == parts[:2] and other_parts[2] != "fpsum" and len(other_parts) == 3:
                 ratio = ours / theirs
                 shown = f"{ratio:.2f}" if ratio >= 0.1 else f"{ratio:.3f}"
+                extra = f" {shown_instructions(counts, name)} |" if counts is not None else ""
                 print(f"| {parts[0]} | {parts[1]} | {ours:.1f} {unit} | {other_parts[2]} "
-                      f"| {theirs:.1f} {other_unit} | {shown} |")
+                      f"| {theirs:.1f} {other_unit} | {shown} |{extra}")
 
 
 if __name__ == "__main__":

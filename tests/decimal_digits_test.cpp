@@ -252,6 +252,23 @@ TEST(ShortRounding, NearestWithTiesToEven) {
   }
 }
 
+// The carry test of the general fields against the rounding it stands in
+// for: every count, the digits around the carry threshold and at both ends
+// of the range, every rest.
+TEST(ShortRounding, ExponentWithoutRoundingAgreesWithRounding) {
+  for (int keep = 1; keep + 1 <= kShortMaxDigits; ++keep) {
+    const u64 top = kPowersOfTen64[keep + 1];
+    for (const u64 digits : {top - 1, top - 4, top - 5, top - 6, top - 10, top - 11, top / 10, top / 10 + 5,
+                             top / 2 + 5}) {
+      for (const Rest rest : {Rest::Zero, Rest::BelowHalf, Rest::Half, Rest::AboveHalf}) {
+        const ShortDecimal truncated{digits, 7, static_cast<std::int16_t>(keep + 1), rest};
+        EXPECT_EQ(rounded_exponent_short(truncated, keep), round_short(truncated, keep).exponent)
+            << digits << " " << static_cast<int>(rest);
+      }
+    }
+  }
+}
+
 // Long run: every binary32 value on a prime stride through the bit
 // patterns, at the digit counts of the single-precision fields.
 TEST(ShortPath, Binary32PrimeStrideSweep) {

@@ -5,6 +5,7 @@
 #include <quadmath.h>
 #include <xmmintrin.h>
 
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -25,6 +26,13 @@ namespace {
 
 using u64 = std::uint64_t;
 using u128 = unsigned __int128;
+
+constexpr auto kPowersOfTen = [] {
+  std::array<u64, 20> powers{};
+  powers[0] = 1;
+  for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
+  return powers;
+}();
 
 bool long_tests() { return std::getenv("FPSUM_LONG_TESTS") != nullptr; }
 int scaled(int count) { return long_tests() ? count * 20 : count; }
@@ -154,7 +162,11 @@ TEST(PowerOfFive, ApproximationBoundHoldsOverTheWholeRange) {
         high.add(low);
         return high;
       };
-      for (const u128 bound : {p.significand, p.significand + (p.exact ? 1 : kPowerOfFiveError)}) {
+      // The direct table, which the binary32/binary64 digit path also
+      // uses, keeps the tighter bound.
+      const bool direct = q >= kMinDirectPower && q <= kMaxDirectPower;
+      const u128 error = p.exact ? 1 : direct ? kDirectPowerError : kPowerOfFiveError;
+      for (const u128 bound : {p.significand, p.significand + error}) {
         Big left, right;
         if (q >= 0) {  // 5^q vs bound * 2^t
           left = five_power;
@@ -249,6 +261,31 @@ TEST(DecimalToBinary64, ShortNumbersNearHalfwayPoints) {
     }
   }
   EXPECT_GT(short_cases, scaled(20000) / 4);
+}
+
+// The short routes of binary64 (hardware division, the one-multiply
+// product and its two-multiply fallback) against the general route they
+// stand in for, on numbers of up to 19 digits over the whole exponent range
+// and beyond it. About one in 340 lands in the one-multiply route's
+// fallback window.
+TEST(DecimalToBinary64, ShortRoutesAgreeWithTheGeneralRoute) {
+  std::mt19937_64 rng(35);
+  for (int i = 0; i < scaled(300000); ++i) {
+    DecimalNumber number;
+    const int digits = 1 + static_cast<int>(rng() % 19);
+    number.head = rng() % kPowersOfTen[digits];
+    if (number.head == 0) continue;
+    number.digit_count = 1;
+    while (number.digit_count < 19 && kPowersOfTen[number.digit_count] <= number.head) ++number.digit_count;
+    number.exponent = static_cast<std::int64_t>(rng() % 700) - 360;
+    number.negative = (rng() & 1) != 0;
+    double fast = 0, general = 0;
+    const bool fast_ok = decimal_to_binary64(number, fast);
+    ASSERT_EQ(fast_ok, general_decimal_to_binary64(number, general)) << number.head << "e" << number.exponent;
+    if (fast_ok) {
+      ASSERT_EQ(std::bit_cast<u64>(fast), std::bit_cast<u64>(general)) << number.head << "e" << number.exponent;
+    }
+  }
 }
 
 TEST(DecimalToBinary128, HalfwayPointsTieToEvenOrRoundUpWhenTruncated) {

@@ -333,6 +333,16 @@ TEST(NumberToken, UsualSpellingAgreesWithTheFullGrammar) {
   EXPECT_GT(accepted, 10000);
 }
 
+// Two numbers of at most 19 digits (head alone) are the same.
+::testing::AssertionResult same_short_number(const DecimalNumber& a, const DecimalNumber& b) {
+  if (a.digit_count == b.digit_count && a.head == b.head && a.exponent == b.exponent && a.negative == b.negative &&
+      a.truncated == b.truncated) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << a.head << "e" << a.exponent << " (" << a.digit_count << " digits) vs "
+                                       << b.head << "e" << b.exponent << " (" << b.digit_count << " digits)";
+}
+
 // Where the usual-line shortcut takes a line, the general scanner reads the
 // same number from it.
 TEST(NumberInput, UsualLineShortcutAgreesWithTheScanner) {
@@ -350,14 +360,31 @@ TEST(NumberInput, UsualLineShortcutAgreesWithTheScanner) {
               ScanStatus::Value)
         << line;
     ASSERT_EQ(value.kind, TokenKind::Number) << line;
-    const DecimalNumber& general = value.number;
-    ASSERT_EQ(shortcut.digit_count, general.digit_count) << line;
-    ASSERT_EQ(shortcut.head, general.head) << line;
-    ASSERT_EQ(shortcut.exponent, general.exponent) << line;
-    ASSERT_EQ(shortcut.negative, general.negative) << line;
-    ASSERT_EQ(shortcut.truncated, general.truncated) << line;
+    ASSERT_TRUE(same_short_number(shortcut, value.number)) << line;
   }
   EXPECT_GT(taken, 5000);
+}
+
+// The one-pass binary64 reading of the usual line against the way it
+// stands in for: the usual-line shortcut, then the general converter.
+TEST(NumberInput, UsualBinary64LineAgreesWithParseThenConvert) {
+  std::mt19937_64 rng(54);
+  int converted = 0;
+  for (int i = 0; i < 200000; ++i) {
+    std::string line = random_text(rng, i % 4 ? " 0123456789.eE-+" : " \t0000123456789.dDqQ+-,/", 28);
+    if (i % 2 == 0) {  // long significands and exponents over the whole range
+      line = std::to_string(rng() % 10) + "." + std::to_string(rng()) + "e" + std::to_string(static_cast<int>(rng() % 700) - 360);
+    }
+    double value = 0;
+    if (!read_usual_binary64(line, value)) continue;  // the general way reads it
+    ++converted;
+    DecimalNumber expected;
+    ASSERT_TRUE(scan_usual_number(line, decimal::kKeptDigitsSingleDouble, expected)) << line;
+    double expected_value = 0;
+    ASSERT_TRUE(decimal::general_decimal_to_binary64(expected, expected_value)) << line;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected_value)) << line;
+  }
+  EXPECT_GT(converted, 20000);
 }
 
 // Arbitrary lines end in a value, an unchanged item or one of the scanner's

@@ -19,6 +19,13 @@ inline bool all_eight_digits(std::uint64_t word) {
   return (((word - 0x3030303030303030ull) | (word + 0x4646464646464646ull)) & 0x8080808080808080ull) == 0;
 }
 
+// True when all sixteen bytes of two words are digits: one test for both.
+inline bool all_sixteen_digits(std::uint64_t first, std::uint64_t second) {
+  return (((first - 0x3030303030303030ull) | (first + 0x4646464646464646ull) | (second - 0x3030303030303030ull) |
+           (second + 0x4646464646464646ull)) &
+          0x8080808080808080ull) == 0;
+}
+
 // Value of eight ASCII digits, the first the most significant: adjacent
 // digits are merged into 2-, then 4-, then 8-digit lanes; no lane overflows.
 inline std::uint32_t eight_digits_value(std::uint64_t word) {

@@ -67,8 +67,8 @@ struct ShortDecimal {
   bool refused() const { return count == 0; }
 };
 
-// The short path: one 64 x 128-bit product with the top of the power-of-ten
-// table, or exact 64-bit arithmetic when the scaled value is an integer or a
+// The short path: one 64 x 128-bit product with the 128-bit power of five
+// (times 2^s), or exact 64-bit arithmetic when the scaled value is an integer or a
 // half-integer. Refuses (count 0) when the value or the request is too wide
 // or the error bound cannot decide the digits; the caller then takes
 // truncated_decimal.
@@ -111,6 +111,16 @@ inline ShortDecimal round_short(const ShortDecimal& truncated, int count) {
   const bool carry = digits == kPowersOfTen64[count];  // 9...9 became 10...0
   digits = carry ? kPowersOfTen64[count - 1] : digits;
   return {digits, cut.exponent + (carry ? 1 : 0), cut.count, Rest::Zero};
+}
+
+// The decimal exponent of round_short(truncated, count). With one digit to
+// drop, the usual case of a general field, it is found without rounding:
+// the first digit carries exactly when the digits are at least
+// 10^(count+1) - 5, that is the kept ones all nines and a dropped digit of
+// 5 or more (a tie rounds the odd 9...9 up too).
+inline int rounded_exponent_short(const ShortDecimal& truncated, int count) {
+  if (truncated.count != count + 1) return round_short(truncated, count).exponent;
+  return truncated.exponent + (truncated.digits >= kPowersOfTen64[count + 1] - 5 ? 1 : 0);
 }
 
 // The rounding routine of the general path: rounds `truncated` in place to

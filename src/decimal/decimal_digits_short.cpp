@@ -3,12 +3,12 @@
 // integer part has `count` (or count + 1) digits, V = m * 2^e * 10^s, is
 // either
 //  - an integer or a half-integer: then 2V is computed exactly, or
-//  - neither: then the normalised significand times the top 128 bits of the
-//    table's 10^s gives 2V from below, short by less than 2^-62; unless 2V
-//    lies that close above an integer, this settles floor(2V), which gives
-//    the digits and tells a rest below one half from one above it.
+//  - neither: then the normalised significand times the 128-bit power of
+//    five gives 2V from below, short by less than 2^-60; unless 2V lies
+//    that close above an integer, this settles floor(2V), which gives the
+//    digits and tells a rest below one half from one above it.
 //    Otherwise the short path refuses and the caller takes the general
-//    path (about once in 2^62 values).
+//    path (about once in 2^60 values).
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -16,7 +16,7 @@
 #include "decimal/decimal_digits.hpp"
 #include "decimal/decimal_text.hpp"
 #include "decimal/odd_divisor.hpp"
-#include "decimal/pow10_table.hpp"
+#include "decimal/power_of_five.hpp"
 
 namespace fpsum::decimal {
 namespace {
@@ -69,37 +69,35 @@ Exactness doubled_exactly(u64 m, int e, int s, u128& doubled) {
 
 // floor(2V) for a V that is neither an integer nor a half-integer.
 //
-// With 10^s = M * 2^E, the table's 192-bit mantissa is below M by less
-// than 2, so its top 128 bits T satisfy M = T * 2^64 + delta with
-// 0 <= delta < 2^64 + 1. For the normalised significand n = m * 2^z
-// (2^63 <= n < 2^64), V * 2^(h+1) = n * M / 2^64 = P + x with P = n * T and
-// 0 <= x < n + 1 <= 2^64, where h + 1 = -(e - z + E + 64). floor(2V) is
-// floor((P + x) / 2^h), equal to floor(P / 2^h) unless adding less than 2^64
-// to P reaches the next multiple of 2^h.
+// 10^s = 5^s * 2^s, and the table's 128-bit T of 5^s satisfies
+// 5^s = (T + d) * 2^t with 0 <= d < kDirectPowerError = 2. For the
+// normalised significand n = m * 2^z (2^63 <= n < 2^64),
+// 2V = n * (T + d) * 2^(e - z + t + s + 1), and n * d < 2^65: the true
+// product exceeds P = n * T by less than 2^65, which raises floor(P / 2^64)
+// by at most two. With 2V = floor(P / 2^64) / 2^cut (cut = -(e - z + t + s
+// + 1) - 64), floor(2V) is floor(P / 2^64) >> cut unless the bits below
+// `cut` are within two of all ones.
 bool doubled_approximately(u64 m, int e, int s, u128& doubled) {
-  if (s < kPow10Min || s > kPow10Max) return false;
-  const Pow10Approx& power = pow10_approx(s);
+  if (s < kMinDirectPower || s > kMaxDirectPower) return false;
+  const PowerOfFive power = direct_power_of_five(s);
   const int z = std::countl_zero(m);
   const u64 n = m << z;
-  const int half_bit = -(e - z + power.binary_exponent + 64) - 1;
-  // 2 <= 2V < 2^65 and 2^190 <= P < 2^192 keep half_bit in [126, 190].
-  const int cut = half_bit - 64;  // position of 2^h inside floor(P / 2^64)
+  const int cut = -(e - z + power.binary_exponent + s + 1) - 64;
+  // 2 <= 2V < 2^65 and 2^190 <= P < 2^192 keep cut in [62, 127].
   if (cut < 62 || cut > 127) return false;
-  const u128 low = static_cast<u128>(n) * power.mantissa[1];
-  const u128 high = static_cast<u128>(n) * power.mantissa[2];
+  const u128 low = static_cast<u128>(n) * static_cast<u64>(power.significand);
+  const u128 high = static_cast<u128>(n) * static_cast<u64>(power.significand >> 64);
   const u128 top = high + (low >> 64);  // floor(P / 2^64)
   const auto top_high = static_cast<u64>(top >> 64);
   const auto top_low = static_cast<u64>(top);
-  // x < 2^64 raises floor(P / 2^64) by at most one: refuse when that can
-  // carry into bit `cut`, that is when the bits below it are all ones. The
-  // shifts stay in 64-bit halves.
+  // The test and the shift stay in 64-bit halves.
   if (cut >= 64) {
     const u64 mask = (u64{1} << (cut - 64)) - 1;
-    if (top_low == ~u64{0} && (top_high & mask) == mask) return false;
+    if (top_low >= ~u64{0} - 1 && (top_high & mask) == mask) return false;
     doubled = top_high >> (cut - 64);
   } else {
     const u64 mask = (u64{1} << cut) - 1;
-    if ((top_low & mask) == mask) return false;
+    if ((top_low & mask) >= mask - 1) return false;
     doubled = (static_cast<u128>(top_high) << (64 - cut)) | (top_low >> cut);
   }
   return true;

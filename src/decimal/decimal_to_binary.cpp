@@ -18,6 +18,7 @@
 #include "decimal/big_uint.hpp"
 #include "decimal/ascii_digits.hpp"
 #include "decimal/power_of_five.hpp"
+#include "decimal/short_to_binary64.hpp"
 
 namespace fpsum::decimal {
 namespace {
@@ -227,27 +228,11 @@ std::optional<u128> round_decimal(const DecimalNumber& number) {
   return bits;
 }
 
-// 10^k for k <= 22: exact binary64 values (5^22 < 2^53).
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // Numbers of at most 19 digits, W below 2^64 and not zero, with no dropped
 // digit, take a short route when it decides them (binary64: route 1 or 2,
 // binary128: route 2), else the general route.
 bool short_and_whole(const DecimalNumber& number) {
   return number.digit_count != 0 && number.digit_count <= DecimalNumber::kHeadDigits && !number.truncated;
-}
-
-// Route 1: W <= 2^53 and |q| <= 22: one multiplication or division of exact
-// binary64 operands, which IEEE arithmetic rounds correctly. Operands and
-// result are normal, so flush-to-zero cannot touch them; the rounding
-// direction is the program's fixed round-to-nearest. (For the short numbers
-// typed most, one division costs fewer instructions than route 2.)
-bool exact_operands_apply(u64 w, std::int64_t q) { return q >= -22 && q <= 22 && w <= (u64{1} << 53); }
-
-double divide_or_multiply_exact(u64 w, std::int64_t q) {
-  const auto value = static_cast<double>(w);
-  return q < 0 ? value / kExactPowersOfTen[-q] : value * kExactPowersOfTen[q];
 }
 
 // Route 2 (binary64 and binary128): W' = W << s (top bit set) times the
@@ -261,7 +246,7 @@ double divide_or_multiply_exact(u64 w, std::int64_t q) {
 // when the route cannot decide.
 template <class Format>
 std::optional<u128> product_to_binary(u64 w, std::int64_t q) {
-  if (q < power_of_five_detail::kMinDirect || q > power_of_five_detail::kMaxDirect) return std::nullopt;
+  if (q < kMinDirectPower || q > kMaxDirectPower) return std::nullopt;
   const PowerOfFive power = power_of_five(static_cast<int>(q));
   const int shift = std::countl_zero(w);
   const u64 normal = w << shift;
@@ -300,8 +285,18 @@ std::optional<u128> product_to_binary(u64 w, std::int64_t q) {
   return (biased << (Format::kPrecision - 1)) + mantissa + (up ? 1 : 0);
 }
 
-// Routes 2 and general, kept out of line so that route 1 stays a leaf.
-// The magnitude's bits (sign excluded), or nothing on overflow.
+// What the one-multiply route leaves: the two-multiply route, then the
+// general one. Out of line, and reached by a tail call, so that the usual
+// number's conversion saves no register.
+[[gnu::noinline]] bool undecided_to_binary64(const DecimalNumber& number, double& result) {
+  const std::optional<u128> bits = product_to_binary<Binary64Format>(number.head, number.exponent);
+  if (!bits) return general_decimal_to_binary64(number, result);
+  result = std::bit_cast<double>(static_cast<u64>(*bits) | (number.negative ? u64{1} << 63 : 0));
+  return true;
+}
+
+// Routes 2 and general for binary128. The magnitude's bits (sign
+// excluded), or nothing on overflow.
 template <class Format>
 std::optional<u128> product_or_general(const DecimalNumber& number) {
   if (short_and_whole(number)) {
@@ -310,21 +305,19 @@ std::optional<u128> product_or_general(const DecimalNumber& number) {
   return round_decimal<Format>(number);
 }
 
-[[gnu::noinline]] bool product_or_general_to_binary64(const DecimalNumber& number, double& result) {
-  const std::optional<u128> bits = product_or_general<Binary64Format>(number);
-  if (!bits) return false;
-  result = std::bit_cast<double>(static_cast<u64>(*bits) | (number.negative ? u64{1} << 63 : 0));
-  return true;
-}
-
 }  // namespace
 
 bool decimal_to_binary64(const DecimalNumber& number, double& result) {
-  if (!short_and_whole(number) || !exact_operands_apply(number.head, number.exponent)) {
-    return product_or_general_to_binary64(number, result);
-  }
-  const double magnitude = divide_or_multiply_exact(number.head, number.exponent);
-  result = number.negative ? -magnitude : magnitude;
+  if (!short_and_whole(number)) return general_decimal_to_binary64(number, result);
+  if (short_to_binary64(number.head, number.exponent, number.negative, result)) return true;
+  return undecided_to_binary64(number, result);
+}
+
+// Out of line, so that the short routes above stay lean.
+[[gnu::noinline]] bool general_decimal_to_binary64(const DecimalNumber& number, double& result) {
+  const std::optional<u128> bits = round_decimal<Binary64Format>(number);
+  if (!bits) return false;
+  result = std::bit_cast<double>(static_cast<u64>(*bits) | (number.negative ? u64{1} << 63 : 0));
   return true;
 }
 

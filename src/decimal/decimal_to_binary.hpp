@@ -16,6 +16,10 @@ namespace fpsum::decimal {
 bool decimal_to_binary64(const DecimalNumber& number, double& result);
 bool decimal_to_binary128(const DecimalNumber& number, Binary128& result);
 
+// The general route of decimal_to_binary64 alone (no hardware division, no
+// short product route): the exact path the tests hold the short routes to.
+bool general_decimal_to_binary64(const DecimalNumber& number, double& result);
+
 // The binary32 value formed through binary64 arithmetic: the kept digits in
 // groups of nine, times the binary64 power of ten, then one rounding to
 // binary32 (gradual underflow). Equal to the correctly rounded value except

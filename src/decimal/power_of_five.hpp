@@ -110,23 +110,44 @@ constexpr std::array<Coarse, kMaxCoarse - kMinCoarse + 1> make_coarse_table() {
   return table;
 }
 
-// Every power in [kMinDirect, kMaxDirect] (the whole binary64 range and the
-// short inputs of binary128) straight from one table, stepping by 5 from
-// 5^0; each step rounds down, at most 350 of them, as for the coarse table.
+// Every power in [kMinDirect, kMaxDirect] (the whole binary64 range, the
+// short inputs of binary128 and every power the binary32 and binary64
+// fields scale by) straight from one table of significands alone, stepping
+// by 5 from 5^0; each step rounds down, at most 350 of them, as for the
+// coarse table. Sixteen bytes an entry: the power of two comes from q.
 inline constexpr int kMinDirect = -350;
-inline constexpr int kMaxDirect = 308;
+inline constexpr int kMaxDirect = 350;
 
-constexpr std::array<Coarse, kMaxDirect - kMinDirect + 1> make_direct_table() {
-  std::array<Coarse, kMaxDirect - kMinDirect + 1> table{};
+// floor(q * log2(5)) for |q| <= 350 (checked against the table's own
+// exponents below): 1217359 / 2^19 is log2(5) to within 2^-20.
+constexpr int floor_log2_pow5(int q) { return (q * 1217359) >> 19; }
+
+// The power of two of the direct entry of 5^q: its significand has its top
+// bit at 127.
+constexpr int direct_binary_exponent(int q) { return floor_log2_pow5(q) - 127; }
+
+// Significands, and whether each step's exponent agrees with
+// direct_binary_exponent (a compile-time check).
+struct DirectTable {
+  std::array<u128, kMaxDirect - kMinDirect + 1> significand{};
+  bool exponents_agree = true;
+};
+
+constexpr DirectTable make_direct_table() {
+  DirectTable table;
+  const auto keep = [&table](int q, const Coarse& top) {
+    table.significand[static_cast<std::size_t>(q - kMinDirect)] = top.significand;
+    table.exponents_agree &= top.binary_exponent == direct_binary_exponent(q);
+  };
   Wide up;
   for (int q = 0; q <= kMaxDirect; ++q) {
-    table[q - kMinDirect] = up.top();
+    keep(q, up.top());
     up.multiply(5);
   }
   Wide down;
   for (int q = -1; q >= kMinDirect; --q) {
     down.divide(5);
-    table[q - kMinDirect] = down.top();
+    keep(q, down.top());
   }
   return table;
 }
@@ -143,7 +164,9 @@ constexpr std::array<u128, kFineSpan> make_fine_table() {
 
 inline constexpr auto kCoarse = make_coarse_table();
 inline constexpr auto kFine = make_fine_table();
-inline constexpr auto kDirect = make_direct_table();
+inline constexpr DirectTable kDirectTable = make_direct_table();
+static_assert(kDirectTable.exponents_agree);
+inline constexpr const auto& kDirect = kDirectTable.significand;
 
 constexpr int leading_zeros(u128 value) {
   const u64 high = static_cast<u64>(value >> 64);
@@ -165,13 +188,21 @@ constexpr WideProduct multiply_128(u128 a, u128 b) {
 
 }  // namespace power_of_five_detail
 
+// The direct table alone: q in [kMinDirectPower, kMaxDirectPower]. Its
+// entries keep the bound of kDirectPowerError.
+inline constexpr int kMinDirectPower = power_of_five_detail::kMinDirect;
+inline constexpr int kMaxDirectPower = power_of_five_detail::kMaxDirect;
+inline constexpr unsigned kDirectPowerError = 2;
+
+constexpr PowerOfFive direct_power_of_five(int q) {
+  using namespace power_of_five_detail;
+  return {kDirect[static_cast<std::size_t>(q - kMinDirect)], direct_binary_exponent(q), q >= 0 && q < kFineSpan};
+}
+
 // q must lie in [kMinPowerOfFive, kMaxPowerOfFive].
 constexpr PowerOfFive power_of_five(int q) {
   using namespace power_of_five_detail;
-  if (q >= kMinDirect && q <= kMaxDirect) {
-    const Coarse& direct = kDirect[q - kMinDirect];
-    return {direct.significand, direct.binary_exponent, q >= 0 && q < kFineSpan};
-  }
+  if (q >= kMinDirect && q <= kMaxDirect) return direct_power_of_five(q);
   const int coarse = (q >= 0 ? q : q - (kFineSpan - 1)) / kFineSpan;  // floor division
   const u128 fine = kFine[q - coarse * kFineSpan];
   const int fine_shift = leading_zeros(fine);

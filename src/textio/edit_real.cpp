@@ -33,11 +33,34 @@ void copy_bytes(char* out, const char* from, int count) {
   decimal::move_short(out, from, count);
 }
 
-void fill_blanks(char* out, int count) {
-  static constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  for (; count > 16; count -= 16, out += 16) decimal::move_short(out, kBlanks, 16);
-  decimal::move_short(out, kBlanks, count);
+constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+// Whole 16-byte stores, the last one overlapping, from 16 bytes on: two
+// of them, without a loop, up to 32 bytes.
+inline void fill_blanks(char* out, int count) {
+  if (count < 16) {
+    decimal::move_short(out, kBlanks, count);
+    return;
+  }
+  std::memcpy(out, kBlanks, 16);
+  for (int at = 16; at + 16 < count; at += 16) std::memcpy(out + at, kBlanks, 16);
+  std::memcpy(out + count - 16, kBlanks, 16);
+}
+
+// Blanks at least field[0, count) of a field of `width` >= count bytes,
+// and maybe more of it: the text written next overwrites the excess. The
+// count follows the sign of the value, so it takes whole 16-byte stores,
+// which do not branch on it; narrow fields are blanked whole.
+inline void blank_front(char* field, int count, int width) {
+  if (width >= 16) {
+    std::memcpy(field, kBlanks, 16);  // the usual count, below 16, needs this one alone
+    for (int at = 16; at < count; at += 16) std::memcpy(field + std::min(at, width - 16), kBlanks, 16);
+  } else if (width >= 8) {  // two overlapping stores cover it
+    std::memcpy(field, kBlanks, 8);
+    std::memcpy(field + width - 8, kBlanks, 8);
+  } else {
+    decimal::move_short(field, kBlanks, width);
+  }
 }
 
 bool fill_asterisks(const EditSpec& spec, char* field) {
@@ -92,29 +115,51 @@ char* write_with_point(char* out, Digits digits, int before_point) {
   return out + digits.count + 1;
 }
 
-// Digits of the printed exponent: e when given, else 2 up to 99, 3 up to
-// 999, 4 above.
-int exponent_width(int magnitude, int exponent_digits) {
-  if (exponent_digits > 0) return exponent_digits;
-  return magnitude <= 99 ? 2 : magnitude <= 999 ? 3 : 4;
+// The exponent part of a field for the printed exponent `power`: "E+dd"
+// up to 99, then "+ddd" and "+dddd" without the letter; with an exponent
+// width e, "E+" and exactly e digits. Worked out once per field.
+struct ExponentPart {
+  int length;  // 0 when the exponent needs more than e digits
+  int digits;
+  bool letter;
+  unsigned magnitude;
+  bool negative;
+};
+
+ExponentPart exponent_part(int power, int exponent_digits) {
+  const unsigned magnitude = power < 0 ? -static_cast<unsigned>(power) : static_cast<unsigned>(power);
+  const int digits = exponent_digits > 0 ? exponent_digits : magnitude <= 99 ? 2 : magnitude <= 999 ? 3 : 4;
+  const bool letter = digits == 2 || exponent_digits > 0;
+  const int length = magnitude >= decimal::kPowersOfTen64[digits] ? 0 : (letter ? 2 : 1) + digits;  // digits <= 16
+  return {length, digits, letter, magnitude, power < 0};
 }
 
-// Length of the exponent part for the printed exponent `power`: "E+dd" up
-// to 99, then "+ddd" and "+dddd" without the letter; with an exponent width
-// e, "E+" and exactly e digits. 0 when the exponent needs more than e digits.
-int exponent_length(int power, int exponent_digits) {
-  const int magnitude = power < 0 ? -power : power;
-  const int width = exponent_width(magnitude, exponent_digits);
-  if (static_cast<u64>(magnitude) >= decimal::kPowersOfTen64[width]) return 0;  // width <= 16
-  return (width == 2 || exponent_digits > 0 ? 2 : 1) + width;
-}
+// "00" to "99", two bytes each.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
 
-void write_exponent(char* out, int power, int exponent_digits) {
-  const int magnitude = power < 0 ? -power : power;
-  const int width = exponent_width(magnitude, exponent_digits);
-  if (width == 2 || exponent_digits > 0) *out++ = 'E';
-  *out++ = static_cast<char>('+' + (power < 0 ? '-' - '+' : 0));
-  decimal::write_decimal(static_cast<u64>(magnitude), width, out);
+// Writes the exponent part at `out`. Two to four digits (all but the
+// widest exponent widths) go as one four-byte block of four digits ending
+// where the part ends; its leading bytes, inside the part, are then
+// overwritten by the letter and the sign. No branch on the number of digits.
+void write_exponent(char* out, const ExponentPart& part) {
+  char* const end = out + part.length;
+  if (part.digits >= 2 && part.digits <= 4) {
+    const unsigned high = part.magnitude * 5243 >> 19;  // magnitude / 100 below 10^4
+    const unsigned low = part.magnitude - 100 * high;
+    std::memcpy(end - 4, &kDigitPairs[2 * high], 2);
+    std::memcpy(end - 2, &kDigitPairs[2 * low], 2);
+  } else {
+    decimal::write_decimal(part.magnitude, part.digits, end - part.digits);
+  }
+  out = put_if(out, 'E', part.letter);
+  *out = static_cast<char>('+' + (part.negative ? '-' - '+' : 0));
 }
 
 // Significant digits of the scientific form under scale factor k: with
@@ -133,21 +178,18 @@ int scientific_digit_count(const EditSpec& spec) {
 template <class Digits>
 bool place_scientific(bool negative, Digits digits, const EditSpec& spec, char* field) {
   const int k = spec.scale;
-  const int power = digits.exponent - k + 1;
-  const int exponent_part = exponent_length(power, spec.exponent_digits);
-  if (exponent_part == 0) return fill_asterisks(spec, field);
+  const ExponentPart exponent = exponent_part(digits.exponent - k + 1, spec.exponent_digits);
+  if (exponent.length == 0) return fill_asterisks(spec, field);
   const int leading_zeros = k > 0 ? 0 : -k;  // after "0." under k <= 0
   bool zero_before_point = k <= 0;
   int length = (negative ? 1 : 0) + (zero_before_point ? 1 : 0) + leading_zeros + digits.count + 1 +
-               exponent_part;
+               exponent.length;
   if (zero_before_point && length > spec.width) {  // the optional "0" goes first
     zero_before_point = false;
     --length;
   }
   if (length > spec.width) return fill_asterisks(spec, field);
-  // The whole width, not just the blanks before the text: a count that
-  // follows the sign of the value would make fill_blanks branch at random.
-  fill_blanks(field, spec.width);
+  blank_front(field, spec.width - length, spec.width);
   char* out = field + spec.width - length;
   out = put_if(out, '-', negative);
   if (k > 0) {
@@ -159,7 +201,7 @@ bool place_scientific(bool negative, Digits digits, const EditSpec& spec, char* 
     digits.write(out);
     out += digits.count;
   }
-  write_exponent(out, power, spec.exponent_digits);
+  write_exponent(out, exponent);
   return false;
 }
 
@@ -177,7 +219,7 @@ bool place_fixed(bool negative, Digits digits, int integer_digits, const EditSpe
   const bool zero_before_point = (integer_digits == 0) & (full_length <= span);
   const int length = full_length - (((integer_digits == 0) & !zero_before_point) ? 1 : 0);
   if (length > span) return fill_asterisks(spec, field);
-  fill_blanks(field, spec.width);
+  fill_blanks(field, spec.width);  // the trailing blanks too
   char* out = field + span - length;
   out = put_if(out, '-', negative);
   out = put_if(out, '0', zero_before_point);
@@ -237,17 +279,16 @@ bool place_rounded(bool negative, decimal::TruncatedDecimal& truncated, const Ed
                           spec, field);
 }
 
-// The same decision on the short converter's result, which rounds without
-// changing its input: one rounding per form.
-bool place_rounded(bool negative, const decimal::ShortDecimal& truncated, const EditSpec& spec, char* field) {
-  if (is_general(spec)) {
+// The same decision on the short converter's result: the form is settled
+// without rounding, and the digits are rounded once, for that form
+// (`scientific_count` of them for the scientific one).
+bool place_rounded(bool negative, const decimal::ShortDecimal& truncated, int scientific_count, const EditSpec& spec,
+                   char* field) {
+  if (is_general(spec) && fixed_form_suits(decimal::rounded_exponent_short(truncated, spec.digits), spec)) {
     const decimal::ShortDecimal rounded = decimal::round_short(truncated, spec.digits);
-    if (fixed_form_suits(rounded.exponent, spec)) {
-      return place_fixed(negative, IntegerDigits{rounded}, rounded.exponent + 1, spec, field);
-    }
+    return place_fixed(negative, IntegerDigits{rounded}, rounded.exponent + 1, spec, field);
   }
-  return place_scientific(negative, IntegerDigits{decimal::round_short(truncated, scientific_digit_count(spec))},
-                          spec, field);
+  return place_scientific(negative, IntegerDigits{decimal::round_short(truncated, scientific_count)}, spec, field);
 }
 
 // A general field takes the fixed form whatever the rounding when the
@@ -273,7 +314,7 @@ bool place_finite(const decimal::BinaryParts& parts, const EditSpec& spec, char*
   const int scientific_count = scientific_digit_count(spec);
   const int count = is_general(spec) ? std::max(spec.digits, scientific_count) : scientific_count;
   const decimal::ShortDecimal short_decimal = decimal::short_truncated_decimal(parts, count);
-  if (!short_decimal.refused()) return place_rounded(parts.negative, short_decimal, spec, field);
+  if (!short_decimal.refused()) return place_rounded(parts.negative, short_decimal, scientific_count, spec, field);
   decimal::TruncatedDecimal exact = decimal::truncated_decimal(parts, count);
   return place_rounded(parts.negative, exact, spec, field);
 }

@@ -26,14 +26,22 @@ struct ScanFailure {
 // Blanks, tabs and carriage returns between values are skipped.
 constexpr bool is_value_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// Where the first value of a line may start: past its blanks, tabs and
+// carriage returns (the size of the line when there is nothing else).
+inline std::size_t usual_line_start(std::string_view line) {
+  std::size_t start = 0;
+  while (start != line.size() && is_value_blank(line[start])) ++start;
+  return start;
+}
+
 // True when `line` holds, after optional blanks, tabs and carriage returns,
 // a number in the usual spelling (see parse_plain_number), which is then in
 // `number`; the rest of the line is not looked at. The usual line of a read
 // statement, read without the general scanner.
 inline bool scan_usual_number(std::string_view line, int kept_digits, DecimalNumber& number) {
-  std::size_t start = 0;
-  while (start != line.size() && is_value_blank(line[start])) ++start;
-  return start != line.size() && parse_plain_number(line.substr(start), kept_digits, number) != 0;
+  const std::size_t start = usual_line_start(line);
+  return start != line.size() &&
+         parse_plain_number({line.data() + start, line.size() - start}, kept_digits, number) != 0;
 }
 
 // Scans one item from `first_line` (the statement's first line, as read;

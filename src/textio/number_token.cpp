@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "decimal/ascii_digits.hpp"
+#include "decimal/short_to_binary64.hpp"
+#include "textio/free_form_scanner.hpp"
 
 namespace fpsum::textio {
 namespace {
@@ -153,10 +155,21 @@ std::int64_t collect_digits(const char* integer, const char* integer_end, const 
     negative = *p++ == '-';
     if (p == end || !is_digit(*p)) return nullptr;
   }
-  for (; p != end && is_digit(*p); ++p) {
-    if (exponent < kExponentCap) exponent = exponent * 10 + (*p - '0');
+  // Four digits (the widest exponent of any format) cannot reach the cap:
+  // they are read unrolled, a longer run in the capped loop.
+  std::int64_t value = 0;
+  for (int taken = 0; taken < 4; ++taken, ++p) {
+    const unsigned digit = p == end ? 10u : static_cast<unsigned>(static_cast<unsigned char>(*p)) - unsigned{'0'};
+    if (digit > 9) {
+      exponent = negative ? -value : value;
+      return p;
+    }
+    value = value * 10 + digit;
   }
-  if (negative) exponent = -exponent;
+  for (; p != end && is_digit(*p); ++p) {
+    if (value < kExponentCap) value = value * 10 + (*p - '0');
+  }
+  exponent = negative ? -value : value;
   return p;
 }
 
@@ -204,19 +217,23 @@ struct DigitRun {
   std::uint64_t value;
 };
 
-// Digits from `p` on, appended to `value`, but no more than 20 of them: enough
-// to tell a short significand from a long one.
+// Digits from `p` on, appended to `value`: sixteen by one test (the
+// fraction of a 17-digit E field), else two blocks of eight at most, then
+// one at a time. The text is short (kShortText), which bounds the loop.
 [[gnu::always_inline]] inline DigitRun read_short_digits(const char* p, const char* end, std::uint64_t value) {
-  const char* const limit = end - p > 20 ? p + 20 : end;
-  if (limit - p >= 8 && decimal::all_eight_digits(decimal::load_eight(p))) {
+  if (end - p >= 16 && decimal::all_sixteen_digits(decimal::load_eight(p), decimal::load_eight(p + 8))) {
+    value = value * 100000000 + decimal::eight_digits_value(decimal::load_eight(p));
+    value = value * 100000000 + decimal::eight_digits_value(decimal::load_eight(p + 8));
+    p += 16;
+  } else if (end - p >= 8 && decimal::all_eight_digits(decimal::load_eight(p))) {
     value = value * 100000000 + decimal::eight_digits_value(decimal::load_eight(p));
     p += 8;
-    if (limit - p >= 8 && decimal::all_eight_digits(decimal::load_eight(p))) {
+    if (end - p >= 8 && decimal::all_eight_digits(decimal::load_eight(p))) {
       value = value * 100000000 + decimal::eight_digits_value(decimal::load_eight(p));
       p += 8;
     }
   }
-  for (; p != limit; ++p) {
+  for (; p != end; ++p) {
     const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
     if (digit > 9) break;
     value = value * 10 + digit;
@@ -224,29 +241,39 @@ struct DigitRun {
   return {p, value};
 }
 
-// A text longer than this seldom holds a short number alone (typed lines
-// hold one number), so it goes straight to the general routine rather than
-// through a first attempt that a long significand would waste.
-constexpr std::size_t kShortText = 32;
 
-}  // namespace
+// What the one-pass reading of the usual short spelling found.
+enum class ShortSpelling : unsigned char {
+  Number,     // a number, in the ShortPlain
+  NotNumber,  // the usual spelling does not hold here: no number at all
+  Other,      // something else (a sign, other leading zeros or point, more digits): the general routine decides
+};
+
+// The usual short spelling's number, W * 10^exponent with W of
+// `digit_count` digits, and its length in the text.
+struct ShortPlain {
+  std::uint64_t head;
+  std::int64_t exponent;
+  int digit_count;
+  std::size_t length;
+};
 
 // The usual number, digits with an optional point (or 0. and a fraction)
-// and at most 19 significant digits in a short text, is read in one pass
-// here; anything else (a sign, other leading zeros or point, more digits)
-// by the general routine.
-std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNumber& number) {
+// and at most 19 significant digits in a short text, read in one pass.
+[[gnu::always_inline]] inline ShortSpelling short_plain_number(std::string_view text, ShortPlain& out) {
   const char* p = text.data();
   const char* const end = p + text.size();
-  if (text.size() > kShortText || p == end || *p < '0' || *p > '9') {
-    return parse_any_plain_number(text, kept_digits, number);
-  }
+  if (text.size() > kShortText || p == end || *p < '0' || *p > '9') return ShortSpelling::Other;
   DigitRun run;
   std::ptrdiff_t digits;
   std::ptrdiff_t fraction_length = 0;
   if (*p != '0') {
     const char* const integer = p;
-    run = read_short_digits(p, end, 0);
+    if (end - p >= 2 && p[1] == '.') {  // one digit before the point, as every E field writes it
+      run = {p + 1, static_cast<std::uint64_t>(*p - '0')};
+    } else {
+      run = read_short_digits(p, end, 0);
+    }
     p = run.end;
     digits = p - integer;
     if (p != end && *p == '.') {
@@ -257,7 +284,7 @@ std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNu
       digits += fraction_length;
     }
   } else {  // "0." and a fraction whose leading zeros are not significant
-    if (end - p < 2 || p[1] != '.') return parse_any_plain_number(text, kept_digits, number);
+    if (end - p < 2 || p[1] != '.') return ShortSpelling::Other;
     const char* const fraction = p += 2;
     while (p != end && *p == '0') ++p;
     const char* const first = p;
@@ -266,16 +293,45 @@ std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNu
     digits = p - first;
     fraction_length = p - fraction;
   }
-  if (digits > DecimalNumber::kHeadDigits) return parse_any_plain_number(text, kept_digits, number);
+  if (digits > DecimalNumber::kHeadDigits) return ShortSpelling::Other;
   std::int64_t exponent;
   p = read_exponent(p, end, exponent);
-  if (p == nullptr || (p != end && !ends_token(*p))) return 0;
+  if (p == nullptr || (p != end && !ends_token(*p))) return ShortSpelling::NotNumber;
+  out = {run.value, exponent - fraction_length, static_cast<int>(digits),  // every fraction digit moves the point
+         static_cast<std::size_t>(p - text.data())};
+  return ShortSpelling::Number;
+}
+
+void store_short(const ShortPlain& plain, DecimalNumber& number) {
   number.negative = false;
-  number.digit_count = static_cast<int>(digits);
-  number.head = run.value;
+  number.digit_count = plain.digit_count;
+  number.head = plain.head;
   number.truncated = false;
-  number.exponent = exponent - fraction_length;  // every fraction digit moves the point
-  return static_cast<std::size_t>(p - text.data());
+  number.exponent = plain.exponent;
+}
+
+}  // namespace
+
+// The usual short spelling here, anything else by the general routine.
+std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNumber& number) {
+  ShortPlain plain;
+  switch (short_plain_number(text, plain)) {
+    case ShortSpelling::Number:
+      store_short(plain, number);
+      return plain.length;
+    case ShortSpelling::NotNumber:
+      return 0;
+    case ShortSpelling::Other:
+      break;
+  }
+  return parse_any_plain_number(text, kept_digits, number);
+}
+
+bool read_usual_binary64(std::string_view line, double& value) {
+  const std::size_t start = usual_line_start(line);  // at most the size: no bounds check wanted
+  ShortPlain plain;
+  return short_plain_number({line.data() + start, line.size() - start}, plain) == ShortSpelling::Number &&
+         plain.digit_count != 0 && decimal::short_to_binary64(plain.head, plain.exponent, false, value);
 }
 
 TokenExtent find_token(std::string_view text) {

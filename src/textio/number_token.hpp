@@ -54,6 +54,21 @@ inline bool starts_word(std::string_view text) {
 // succeeds it agrees with parse_number.
 std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNumber& number);
 
+
+// A text longer than this seldom holds a short number alone (typed lines
+// hold one number), so it goes straight to the general routine rather than
+// through a first attempt that a long significand would waste.
+inline constexpr std::size_t kShortText = 32;
+
+// The usual line of a binary64 read: after optional blanks, tabs and
+// carriage returns, the usual short spelling (no sign, at most 19
+// significant digits) as parse_plain_number reads it, converted to binary64
+// in the same pass. True when it stored the value; false when the line
+// holds anything else or the quick conversions cannot decide the value
+// (zero, subnormal, near overflow or a halfway point): the general way then
+// reads the line. The rest of the line is not looked at.
+bool read_usual_binary64(std::string_view line, double& value);
+
 // Parses a number token (not a word) of `kept_digits` significant digits.
 TokenStatus parse_number(std::string_view token, int kept_digits, DecimalNumber& number);
 

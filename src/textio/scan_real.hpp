@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <type_traits>
 
 #include "fpkernel/binary128.hpp"
 #include "runtime/message_catalogue.hpp"
@@ -63,6 +64,12 @@ template <class T>
 ScanStatus scan_real(console::LineSource& input, T& item, ScanFailure& failure) {
   using Format = RealFormat<T>;
   const console::LineResult line = input.read_line(console::CarriageReturns::DropAll);
+  if constexpr (std::is_same_v<T, double>) {  // the usual binary64 line: read and converted in one pass
+    if (line.status == console::LineStatus::Ok && line.text.size() <= kShortText &&
+        read_usual_binary64(line.text, item)) {
+      return ScanStatus::Value;
+    }
+  }
   TokenValue value;
   if (line.status == console::LineStatus::Ok && scan_usual_number(line.text, Format::kKeptDigits, value.number)) {
     return store_number(value.number, item, failure) ? ScanStatus::Value : ScanStatus::Failed;
