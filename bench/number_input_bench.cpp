@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "console/memory_line_source.hpp"
 #include "fixed_iterations.hpp"
 #include "fpkernel/binary128.hpp"
-#include "console/memory_line_source.hpp"
 #include "textio/number_input.hpp"
 
 namespace {

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_support.hpp"
 #include "explain/batch.hpp"
 #include "explain/batch_row.hpp"
 #include "explain/experiment_run.hpp"
@@ -19,6 +18,7 @@
 #include "explain/hex_float_input.hpp"
 #include "explain/number_argument.hpp"
 #include "explain/verdict.hpp"
+#include "fuzz_support.hpp"
 
 namespace fpsum::fuzz {
 namespace {

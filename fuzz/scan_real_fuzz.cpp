@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz_support.hpp"
 #include "console/memory_line_source.hpp"
+#include "fuzz_support.hpp"
 #include "textio/scan_real.hpp"
 
 namespace fpsum::fuzz {

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "console/console_input.hpp"
-#include "textio/text_field_read.hpp"
 #include "test_name.hpp"
+#include "textio/text_field_read.hpp"
 
 namespace fpsum::console {
 namespace {

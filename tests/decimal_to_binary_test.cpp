@@ -18,8 +18,8 @@
 
 #include "decimal/big_uint.hpp"
 #include "decimal/decimal_to_binary.hpp"
-#include "textio/number_token.hpp"
 #include "decimal/power_of_five.hpp"
+#include "textio/number_token.hpp"
 
 namespace fpsum::decimal {
 namespace {

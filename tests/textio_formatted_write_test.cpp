@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "console/output_unit.hpp"
 #include "textio/format.hpp"
 #include "textio/formatted_write.hpp"
-#include "console/output_unit.hpp"
 
 namespace fpsum::textio {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "fpkernel/binary128.hpp"
 #include "console/memory_line_source.hpp"
-#include "textio/number_token.hpp"
+#include "fpkernel/binary128.hpp"
 #include "textio/number_input.hpp"
+#include "textio/number_token.hpp"
 #include "textio/scan_real.hpp"
 
 namespace fpsum::textio {

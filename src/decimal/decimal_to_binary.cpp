@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "decimal/big_uint.hpp"
 #include "decimal/ascii_digits.hpp"
+#include "decimal/big_uint.hpp"
 #include "decimal/power_of_five.hpp"
 #include "decimal/short_to_binary64.hpp"
 

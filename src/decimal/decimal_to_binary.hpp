@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fpkernel/binary128.hpp"
 #include "decimal/decimal_number.hpp"
+#include "fpkernel/binary128.hpp"
 
 namespace fpsum::decimal {
 

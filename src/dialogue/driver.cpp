@@ -2,16 +2,16 @@
 
 #include <string_view>
 
+#include "console/console_input.hpp"
+#include "console/output_unit.hpp"
+#include "console/single_key.hpp"
 #include "dialogue/dialogue_formats.hpp"
 #include "dialogue/experiment.hpp"
 #include "dialogue/precision_choice.hpp"
 #include "dialogue/report_file.hpp"
 #include "fpkernel/fp_mode.hpp"
-#include "console/console_input.hpp"
 #include "textio/formatted_write.hpp"
 #include "textio/free_form_output.hpp"
-#include "console/output_unit.hpp"
-#include "console/single_key.hpp"
 #include "textio/text_field.hpp"
 #include "textio/text_field_read.hpp"
 

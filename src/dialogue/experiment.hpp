@@ -1,9 +1,9 @@
 #pragma once
 
-#include "fpkernel/binary128.hpp"
-#include "fpkernel/precision.hpp"
 #include "console/line_source.hpp"
 #include "console/output_unit.hpp"
+#include "fpkernel/binary128.hpp"
+#include "fpkernel/precision.hpp"
 
 namespace fpsum::dialogue {
 

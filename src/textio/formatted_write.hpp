@@ -2,9 +2,9 @@
 
 #include <initializer_list>
 
+#include "console/output_unit.hpp"
 #include "textio/format.hpp"
 #include "textio/output_item.hpp"
-#include "console/output_unit.hpp"
 
 namespace fpsum::textio {
 

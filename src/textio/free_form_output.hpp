@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
-#include "textio/output_item.hpp"
 #include "console/output_unit.hpp"
+#include "textio/output_item.hpp"
 
 namespace fpsum::textio {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fpkernel/binary128.hpp"
 #include "console/line_source.hpp"
+#include "fpkernel/binary128.hpp"
 
 namespace fpsum::textio {
 

@@ -3,11 +3,11 @@
 #include <bit>
 #include <type_traits>
 
+#include "console/line_source.hpp"
+#include "decimal/decimal_to_binary.hpp"
 #include "fpkernel/binary128.hpp"
 #include "runtime/message_catalogue.hpp"
-#include "decimal/decimal_to_binary.hpp"
 #include "textio/free_form_scanner.hpp"
-#include "console/line_source.hpp"
 
 namespace fpsum::textio {
 

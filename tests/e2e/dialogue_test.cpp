@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "harness.hpp"
 #include "../test_name.hpp"
+#include "harness.hpp"
 
 namespace fpsum::e2e {
 namespace {
