@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "fpkernel/float_traits.hpp"
 #include "fpkernel/precision.hpp"
 #include "fpkernel/real_value.hpp"
 
@@ -26,13 +27,19 @@ struct FormatShape {
   constexpr int max_quantum() const { return bias() - fraction_bits(); }
 };
 
+// The widths come from the kernel's own traits of each format.
+template <class T>
+constexpr FormatShape shape_from_traits(std::string_view name, std::string_view ieee_name) {
+  return {FloatTraits<T>::kPrecision, FloatTraits<T>::kExponentBits, name, ieee_name};
+}
+
 constexpr FormatShape shape_of(Precision precision) {
   switch (precision) {
-    case Precision::Single: return {24, 8, "single", "binary32"};
-    case Precision::Double: return {53, 11, "double", "binary64"};
+    case Precision::Single: return shape_from_traits<float>("single", "binary32");
+    case Precision::Double: return shape_from_traits<double>("double", "binary64");
     case Precision::Quad: break;
   }
-  return {113, 15, "quad", "binary128"};
+  return shape_from_traits<Binary128>("quad", "binary128");
 }
 
 // The bit pattern of a value, right-aligned, sign at bit (width - 1).

@@ -2,8 +2,7 @@
 // significand, so one rounding to the format is all the conversion needs.
 #include "explain/hex_float_input.hpp"
 
-#include <bit>
-
+#include "decimal/binary_parts.hpp"
 #include "explain/format_shape.hpp"
 
 namespace fpsum::explain {
@@ -14,12 +13,6 @@ int hex_digit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-int bit_length(u128 value) {
-  const auto high = static_cast<unsigned long long>(value >> 64);
-  if (high != 0) return 128 - std::countl_zero(high);
-  return 64 - std::countl_zero(static_cast<unsigned long long>(value));
 }
 
 // magnitude * 2^exponent, with every bit of the text that did not fit in
@@ -100,7 +93,7 @@ HexStatus read_hex_float(std::string_view text, Precision precision, RealValue& 
   }
   // The last place of the result: p bits below the leading bit, but never
   // below the last place of the subnormals.
-  const long long top = scanned.exponent + bit_length(scanned.magnitude) - 1;
+  const long long top = scanned.exponent + decimal::bit_length(scanned.magnitude) - 1;
   long long quantum = top - (p - 1);
   if (quantum < shape.min_quantum()) quantum = shape.min_quantum();
   const long long shift = quantum - scanned.exponent;
