@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Binary128 add, subtract, multiply and divide against GCC's __float128 on
 // the same operands in the same run. Each pair is named <op>/<set>/fpsum and
 // <op>/<set>/float128, so the ratio can be read off the JSON output.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # fpsum-explain --batch against equivalent python3 scripts, side by side in
 # one run on the same input files: one million binary64 experiments against
 # python3 floats (parse, add, subtract, print with repr), one million

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The peers of `fpsum-explain --batch` and their input.
 
   explain_batch_peers.py generate double|quad COUNT SEED   experiments on stdout

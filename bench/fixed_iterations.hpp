@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // With FPSUM_BENCH_ITERATIONS=N in the environment, every benchmark runs

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Instructions per value of each benchmark's fpsum side, counted by
 # valgrind's callgrind (which, unlike time, does not move with the load of
 # the machine).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number fields against the C library's exactly rounded printers, in the
 // same run: <field>/<set>/fpsum and <field>/<set>/<peer>.
 #include <quadmath.h>

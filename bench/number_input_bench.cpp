@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Free-form number input against the C libraries' readers. Each fpsum
 // iteration is a whole read statement of one value from an in-memory line
 // (line fetch, scan, conversion); each peer iteration converts the same text.

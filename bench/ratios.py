@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Pairs each `<what>/<set>/fpsum` benchmark with its peers `<what>/<set>/<peer>`
 from Google Benchmark JSON files and prints a Markdown table of the times and
 the ratio fpsum / peer (below 1 means fpsum is faster).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the benchmarks, runs each program (fpsum and its peers in the same
 # run, medians of 9 repetitions interleaved at random) and prints the table
 # of ratios with fpsum's instructions per value, counted under callgrind,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the programs named in FPSUM_PROGRAMS and the manual pages named in
 # FPSUM_MANUAL_PAGES (paths from the source folder), with the README and the
 # copyright notice, in the GNU directories under the install prefix. Manual

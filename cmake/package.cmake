@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package: `cpack -G DEB` in an installed-complete build folder
 # makes fpsum_<version>_<arch>.deb from the install rules, under /usr.
 set(CPACK_GENERATOR DEB)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Binary128 add, subtract, multiply and divide against GCC's __float128
 // (libgcc's soft-fp), rounding to nearest: the same bits for every result,
 // any NaN for a NaN result. Input: two 16-byte operands, then an operation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number fields (Ew.d, Gw.d, Gw.dEe) for any bit pattern of the three
 // formats and any width, digit count, exponent width, scale factor and zero
 // rule. Every field keeps to its w bytes (the buffer is exactly w long, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The companion on any bytes: a precision byte, then x and a as text. Never
 // a crash or a hang. A hexadecimal float must read as strtod reads it
 // (binary64; the refused overflows give strtod's infinity); every number

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared pieces of the fuzz targets: reading the fuzzer's bytes, running the
 // product under the dialogue's floating-point mode, the libquadmath oracle
 // and stopping with a readable message on the first wrong result.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets (cmake --preset fuzz, clang 14) and runs each one
 # for a short, bounded time from its seed corpus in fuzz/corpus/<target>/,
 # all side by side. Fails when a target finds a crash, a hang (one

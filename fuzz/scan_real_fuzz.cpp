@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The free-form number scanner on any bytes as the typed lines, in each
 // precision. Never a crash or a hang; the only outcomes are a value, the
 // item unchanged, or error 24, 59 or 64, and a failed read leaves the item

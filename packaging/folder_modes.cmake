@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by cpack on the staged package before it is packed: every folder becomes
 # rwxr-xr-x. Install creates folders through the umask, and under a strict
 # one (077) the package would otherwise make /usr/share/doc/fpsum unreadable.

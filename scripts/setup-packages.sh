@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that one use of the sources needs, those that
 # are missing only; with everything there it does nothing and says nothing.
 #   program    build and run the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogue/driver.hpp"
 #include "fpkernel/fp_mode.hpp"
 #include "runtime/startup.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line input: lines from pipes, files and terminals, and A editing into text fields.
 #include <fcntl.h>
 #include <pty.h>

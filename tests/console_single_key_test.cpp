@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Single keys on a pseudo-terminal opened by the test: the descriptor-level
 // operations, the mode changes and their restoring on signals, and the
 // controlling-terminal operations in a child with no terminal at all.

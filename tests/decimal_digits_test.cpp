@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The digit converter: the power-of-ten table against exact big integers,
 // the fast path against the exact path, and the rounding routine.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decimal to binary conversion against independent oracles: glibc strtod for
 // binary64, libquadmath strtoflt128 for binary128, and a plain binary64
 // evaluation with the hardware's float conversion for binary32.

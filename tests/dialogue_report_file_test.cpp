@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report file's name, built from the tag.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Batches: the line syntax, the rows for a class sheet, bad lines reported
 // with their place and skipped, CSV and JSON.
 #include <cstdio>

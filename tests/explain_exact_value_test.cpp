@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exact decimal and hexadecimal expansions and exact sums, against known
 // expansions, glibc's %a and __float128 sums that are exact.
 #include <quadmath.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The explanation of the dialogue's worked cases: the alignment picture, the
 // verdict, the report records and the notes on flushed subnormals.
 #include <sstream>

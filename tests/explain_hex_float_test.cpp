@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // C hexadecimal floats read by the companion, against glibc strtof/strtod
 // and libquadmath strtoflt128 on edge and random inputs.
 #include <quadmath.h>

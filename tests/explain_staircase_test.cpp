@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The steps of (x + a) - x that the picture draws, at and between the
 // points where they change.
 #include <limits>

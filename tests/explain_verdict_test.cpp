@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The verdict on the dialogue's worked cases and its edges, and the rounding
 // position of x + a against an oracle built from __float128 exact sums.
 #include <quadmath.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Differential test of the Binary128 arithmetic against GCC's __float128
 // (libgcc), in all four rounding directions, on operands biased toward the
 // hard cases. NaN operands are left to the table tests: the oracle picks

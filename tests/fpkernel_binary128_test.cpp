@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Table tests of the Binary128 operations at the edges that the experiment
 // and the quad power of two depend on: signed zeros, ties, gradual
 // underflow, overflow in each rounding direction, NaN choice and equality.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floating-point mode and the experiment's binary32/binary64 operations:
 // flush-to-zero and denormals-are-zero in the dialogue's mode, gradual
 // underflow in the start-up mode, and the processor's NaN rules in both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exponent, power of two and ulp for binary32, binary64 and Binary128, with
 // the dialogue's flush-to-zero / denormals-are-zero mode off and on.
 

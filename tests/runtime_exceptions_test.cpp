@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Processor exceptions: which signal and si_code give which message, and
 // when a fault counts as running off the end of the stack.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exit processing: units closed once, a close failure reported once as
 // message 28 after every unit was closed, the exit hooks run first, and the
 // operating system's line before an I/O message with an error code.

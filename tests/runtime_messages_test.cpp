@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message catalogue and the message line: every entry's exact first line,
 // its prefix and the exit status it leaves, and the heap-free text building
 // underneath.

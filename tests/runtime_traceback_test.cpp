@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The traceback: the exact layout of its lines, a real walk of this test's
 // own stack, the cut at the buffer's end, and the table of code images.
 

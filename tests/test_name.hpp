@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test-name parts for parameterised suites, so that each case reads as what it
 // tests and `ctest -R` can pick it by name.
 #pragma once

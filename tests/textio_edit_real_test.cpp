@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number fields: every worked example as one table, the edges, and
 // differential runs against glibc printf (binary32, binary64) and
 // quadmath_snprintf (binary128), which round exactly to nearest-even.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Record output: formats as data, the record layer's bytes and its cut.
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Free-form output: the records the dialogue writes, byte for byte, read
 // back from a temporary file behind a real output unit.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Free-form number input: the scanner's grammar, its errors and the value
 // each typed line gives in each format, read from lines held in memory.
 #include <gtest/gtest.h>

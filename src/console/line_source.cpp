@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/line_source.hpp"
 
 #include "runtime/message_catalogue.hpp"

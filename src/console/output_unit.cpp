@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/output_unit.hpp"
 
 #include <sys/stat.h>

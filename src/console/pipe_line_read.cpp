@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console/pipe_line_read.hpp"
 
 #include <fcntl.h>

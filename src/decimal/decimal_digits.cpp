@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The converter's dispatch and the rounding routine of its general path.
 #include "decimal/decimal_digits.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exact path of the converter: |value| / 10^X as a ratio of two big
 // integers, from which the digits are taken one at a time by long division.
 // Only the requested digits are produced, however long the full expansion is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast path of the converter. |value| * 10^s, with s chosen so that the
 // integer part has the requested digits, is either
 //  - an integer or half-integer: then it is computed exactly in 128 bits, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The short path of the converter, for significands of at most 64 bits and
 // at most kShortMaxDigits digits. The value scaled by 10^s so that its
 // integer part has `count` (or count + 1) digits, V = m * 2^e * 10^s, is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Decimal text of 64-bit integers for the number fields: exact-length

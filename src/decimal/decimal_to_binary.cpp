@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decimal to binary64 / binary128, correctly rounded.
 //
 // Stage 1 (fast): the significand W (at most 54 digits, three 64-bit limbs)

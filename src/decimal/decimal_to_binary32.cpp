@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decimal to binary32 through binary64 arithmetic.
 //
 // The value is formed exactly as the program's binary32 input has always

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds the power-of-ten table by repeated multiplication and division by 5
 // in 320-bit fixed point, truncating at every step. Each step loses less than
 // 2^-318 of the value, so after at most 5020 steps the relative shortfall is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Binary64 from a short whole decimal W * 10^q (W below 2^64 and not zero,

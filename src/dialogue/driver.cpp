@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogue/driver.hpp"
 
 #include <string_view>

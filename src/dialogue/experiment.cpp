@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogue/experiment.hpp"
 
 #include "dialogue/dialogue_formats.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The alignment of the two significands before the addition, drawn as text.
 #include "explain/alignment_picture.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Batches of experiments: lines in, one CSV row or JSON line out per line.
 #include "explain/batch.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One row of a batch: CSV or JSON, the dialogue's fields and the verdict.
 #include "explain/batch_row.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three fields of an IEEE pattern in binary, with what the exponent
 // field means.
 #include "explain/bit_fields_text.hpp"

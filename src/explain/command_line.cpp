@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Options and operands, in the usual Unix form: options anywhere, "--" ends
 // them, and a negative number is an operand, not an option.
 #include "explain/command_line.hpp"

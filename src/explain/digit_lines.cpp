@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Long exact expansions laid out in lines, shortened in the middle when
 // they would fill the screen.
 #include "explain/digit_lines.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exact binary values: the sum before rounding, and its digits in decimal
 // and in hexadecimal.
 #include "explain/exact_value.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The experiment's arithmetic, taken from the dialogue's own variant table.
 #include "explain/experiment_run.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The companion's work from its arguments to its exit status. Errors are
 // reported here, in the Unix way, never through the dialogue's diagnostics.
 #include "explain/explain_program.hpp"

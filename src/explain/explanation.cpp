@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The explanation of one experiment, section by section.
 #include "explain/explanation.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Notes on subnormal values under the dialogue's floating-point mode.
 #include "explain/flush_notes.hpp"
 

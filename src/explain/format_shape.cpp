@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bit patterns of the three formats, read and built with integer operations
 // only, so that no floating-point mode can change them.
 #include "explain/format_shape.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // C hexadecimal floats, read exactly: the hex digits are an exact binary
 // significand, so one rounding to the format is all the conversion needs.
 #include "explain/hex_float_input.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The values of the format around x: what x + a can round to.
 #include "explain/neighbours_text.hpp"
 

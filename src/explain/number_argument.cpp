@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One number of the command line or of a batch line, through the dialogue's
 // scanner without its reporting: the companion reports errors itself.
 #include "explain/number_argument.hpp"

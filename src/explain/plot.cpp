@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The staircase of (x + a) - x as an SVG picture: steps, ties, the line
 // sum_1 = a and the absorbed region, axes in ulp(x) and in decimal.
 #include "explain/plot.hpp"

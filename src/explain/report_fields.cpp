@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialogue's number fields, taken from its own format table and written
 // by the same edit routine.
 #include "explain/report_fields.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rounding position of x + a from integer arithmetic on the operands'
 // significands: a few limbs suffice, since operands far apart need no sum.
 #include "explain/rounding_position.hpp"

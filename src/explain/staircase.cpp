@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The steps of (x + a) - x, computed with the dialogue's arithmetic at every
 // point where they can change.
 #include "explain/staircase.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The verdict on one addition, from the operands as the arithmetic saw them,
 // the rounding position of their exact sum and the result it delivered.
 #include "explain/verdict.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The verdict of one experiment told in words.
 #include "explain/verdict_text.hpp"
 

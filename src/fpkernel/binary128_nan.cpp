@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fpkernel/binary128_kernel.hpp"
 
 namespace fpsum::b128kernel {

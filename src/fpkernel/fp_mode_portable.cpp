@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Floating-point mode and the experiment's binary32/binary64 operations for
 // processors without MXCSR. Flush-to-zero and denormals-are-zero are emulated
 // in software, and invalid operations and NaN operands follow the x86 rules,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Floating-point mode and the experiment's binary32/binary64 operations on
 // x86-64: MXCSR governs the SSE unit, the x87 control word the extended unit
 // (whose rounding field fegetround() reports and Binary128 follows).

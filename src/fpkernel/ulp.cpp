@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fpkernel/ulp.hpp"
 
 #include <bit>

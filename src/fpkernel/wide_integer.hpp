@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // 128-bit and 256-bit unsigned helpers for the binary128 kernel. Everything is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/console_events.hpp"
 
 #include <pthread.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/diagnostics.hpp"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/image_map.hpp"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/message_catalogue.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/message_line.hpp"
 
 namespace fpsum::runtime {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/processor_exceptions.hpp"
 
 #include <pthread.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/raw_write.hpp"
 
 #include <unistd.h>

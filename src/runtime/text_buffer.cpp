@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/text_buffer.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/traceback.hpp"
 
 #include <unwind.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/uncaught_exception.hpp"
 
 #include <cstdlib>

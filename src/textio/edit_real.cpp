@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lays out the number fields Ew.d, Gw.d and Gw.dEe. The converter supplies
 // exactly rounded digits; this file only decides the form and places
 // characters, always exactly spec.width of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "textio/formatted_write.hpp"
 
 #include <variant>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Free-form output: items laid out in records of at most 80 columns, reals
 // in the fields 1PG15.7E2, 1PG24.15E3 and 1PG43.33E4 with zero written in
 // scientific form.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "textio/free_form_scanner.hpp"
 
 #include <cstddef>

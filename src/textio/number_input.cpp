@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "textio/number_input.hpp"
 
 #include "runtime/diagnostics.hpp"

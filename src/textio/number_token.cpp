@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "textio/number_token.hpp"
 
 #include <cstdint>

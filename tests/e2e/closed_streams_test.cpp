@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program started with a standard stream closed: no file of its own may
 // take that descriptor number, so the console records never reach the
 // report, diagnostics never land in it, and standard input reads its end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A console event at any instant of a run ends it with the catalogued
 // message and status, the report holding whole records only, and the
 // terminal exactly as it was found: first one interleaving stepped on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Checks shared by the diagnostics and signals scenarios: the shape of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Diagnostics of the real program: the message line, the traceback and the
 // exit status for end of input, malformed numbers, a closed output pipe and
 // a missing directory; a missing standard output; ignored arguments.

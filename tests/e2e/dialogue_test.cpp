@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialogue end to end: console bytes, the precision choice, each
 // experiment's console lines and report sections, and the whole report.
 #include <string>

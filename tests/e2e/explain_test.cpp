@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The companion program end to end: its command line and exit statuses,
 // batches, the SVG picture, and the same experiments run through the real
 // dialogue under a terminal and through --batch, field by field (the

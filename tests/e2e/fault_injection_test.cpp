@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults injected into the real program from outside: a file-size limit on
 // the report, standard input ending inside a line, report paths the user may
 // not write or the file system rejects, 100 MB lines, and the ending signals

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Job control at each wait of the dialogue, with fpsum run as a job of a
 // job-control shell: a stop puts the terminal back in the mode it was found
 // in before the program stops, and after `fg` the key mode in force is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report name through a symbolic link: a link planted by another user in
 // a sticky directory that all may write is refused with the permission
 // message; the runner's own links, and links in a directory whose owner

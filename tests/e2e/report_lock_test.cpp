@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two runs with the same tag at the same time: the second finds the report
 // held by the first and ends with the open failure, leaving the first run's
 // report whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console signals from the program's first instant, and signals its parent
 // left ignored: a Ctrl-C that a background job ignores stays ignored, and a
 // hang-up under nohup ends the run through the failed terminal read with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console events and processor exceptions end the run with their diagnostic
 // and exit status: Ctrl-C, Ctrl-Break (Ctrl-\) and closing the terminal at
 // the prompts and in the final wait; faults committed by a small test

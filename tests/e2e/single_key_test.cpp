@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Single keys end to end. The key probe drives read-key, the key-waiting test
 // and the final wait on a real controlling terminal; the fpsum scenarios
 // drive the repeat prompt and the final wait of the dialogue.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build in BUILD_DIR under PREFIX (emptied first) and checks that
 # every program of PROGRAMS is in bin/ (and stripped when STRIPPED is true:
 # FPSUM_INSTALL_STRIP), that fpsum (and fpsum-explain, where installed) runs from a

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the Debian package of the build in BUILD_DIR with cpack, checks what
 # dpkg-deb says of it (name, fields, dependencies, files and their modes),
 # unpacks it into a scratch root with dpkg -x and runs the unpacked fpsum

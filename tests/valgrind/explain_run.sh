@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs fpsum-explain under valgrind's memcheck: one explanation, then a batch
 # shared among two threads with the exact columns. Fails on any invalid
 # access, any leak or a status other than the one each run must end with.

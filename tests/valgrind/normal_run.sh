@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs fpsum once under valgrind's memcheck with the given input lines, in a
 # new session (no controlling terminal, so no key wait) and a scratch folder.
 # Fails on any invalid access, any leak, a non-zero exit or a missing report.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Steps one interleaving of a console event and a key operation that the
 // real program meets only by chance: the event thread has run the exit hooks
 // and is on its way out when the dialogue thread starts its first key

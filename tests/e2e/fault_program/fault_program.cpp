@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts the run-time, then commits the fault its argument names:
 //   access    a store through a null pointer            (157)
 //   overflow  recursion without end                     (170)

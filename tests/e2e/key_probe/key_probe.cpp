@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the single-key operations named by the arguments, in order, on the
 // controlling terminal and prints one line per operation:
 //   read     -> "read <code>"      (read_key)
