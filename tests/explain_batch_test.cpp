@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Batches: the line syntax, the rows for a class sheet, bad lines reported
 // with their place and skipped, CSV and JSON.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -29,6 +30,8 @@ TEST(BatchLine, SplitsLettersNumbersAndComments) {
       {"", LineKind::Empty, Precision::Single, "", ""},
       {"   \n", LineKind::Empty, Precision::Single, "", ""},
       {"# s 1 2", LineKind::Empty, Precision::Single, "", ""},
+      {"s 1e8 # a omitted", LineKind::Experiment, Precision::Single, "1e8", "0"},
+      {"d (1.5, 2) ( 4 , 0 )", LineKind::Experiment, Precision::Double, "(1.5, 2)", "( 4 , 0 )"},
       {"single 1 2", LineKind::Malformed, Precision::Single, "", ""},
       {"s", LineKind::Malformed, Precision::Single, "", ""},
       {"s 1 2 3", LineKind::Malformed, Precision::Single, "", ""},
@@ -44,7 +47,7 @@ TEST(BatchLine, SplitsLettersNumbersAndComments) {
 }
 
 struct BatchRun {
-  int status = -1;
+  BatchOutcome outcome;
   std::string out, err;
 };
 
@@ -60,12 +63,12 @@ BatchRun run(const std::string& input, const BatchOptions& options) {
   std::FILE* in = std::tmpfile();
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  std::fputs(input.c_str(), in);
+  std::fwrite(input.data(), 1, input.size(), in);
   std::rewind(in);
   fpmode::set_startup_mode();
   if (options.flushing) fpmode::enable_flush_and_denormals_are_zero();
   BatchRun result;
-  result.status = run_batch(in, "sheet.txt", out, err, options);
+  result.outcome = run_batch(in, "sheet.txt", out, err, options);
   fpmode::set_startup_mode();
   std::fclose(in);
   result.out = contents(out);
@@ -76,7 +79,7 @@ BatchRun run(const std::string& input, const BatchOptions& options) {
 TEST(Batch, ClassSheetGivesOneRowPerExperimentAndReportsBadLines) {
   const BatchRun result = run("# sheet\ns 1e8 4\nS 1e8 0\n\nd 1e16 1\nbad line here\nq 1e34 0\nd 1e400 1\ns abc\n",
                               BatchOptions{});
-  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(result.outcome.bad_lines);
   EXPECT_EQ(result.out,
             "precision,x,a,a_is_ulp,ulp,sum,sum_1,x_plus_a,verdict\n"
             "single,1.0000000E+08,4.000000,false,8.000000,0.000000,4.000000,1.0000000E+08,tie-absorbed\n"
@@ -93,7 +96,7 @@ TEST(Batch, ClassSheetGivesOneRowPerExperimentAndReportsBadLines) {
 
 TEST(Batch, JsonLinesWithExactValues) {
   const BatchRun result = run("d 0.1 0\ns 1 0x1p-24\n", BatchOptions{.flushing = true, .exact = true, .json = true});
-  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.outcome.ok());
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out,
             "{\"precision\":\"double\",\"x\":\"1.0000000000000001E-01\",\"a\":\"1.3877787807814457E-17\","
@@ -122,13 +125,68 @@ TEST(Batch, ThreadsGiveTheSameRowsAndComplaintsInOrder) {
   for (const bool flushing : {true, false}) {
     const BatchRun one = run(input, BatchOptions{.flushing = flushing, .jobs = 1});
     const BatchRun four = run(input, BatchOptions{.flushing = flushing, .jobs = 4});
-    EXPECT_EQ(four.status, 1);
+    EXPECT_TRUE(four.outcome.bad_lines);
     EXPECT_EQ(four.out, one.out);
     EXPECT_EQ(four.err, one.err);
     for (const char* flushed : {",a-flushed\n", ",x-flushed\n", ",result-flushed\n"}) {
       EXPECT_EQ(one.out.find(flushed) != std::string::npos, flushing) << flushed;
     }
   }
+}
+
+// A bad line is reported whole on one line, whatever bytes it holds: NULs
+// and control bytes escaped, a huge token cut short with its length; every
+// thread count gives the same complaints.
+TEST(Batch, ComplaintsQuoteAnyBytesOnOneLineEach) {
+  const std::string huge(5000, '7');
+  using namespace std::string_literals;
+  const std::string input = "s 1e8 4\ns 1\0002 4\ns abc\nq xyz 1\ns 1\x01\t 2\nd "s + huge + "x 1\n" + "s 1e8 4 extra\n";
+  const std::string expected = std::string("sheet.txt:2: x '1\\02': not a number (syntax error)\n") +
+                               "sheet.txt:3: x 'abc': not a number (syntax error)\n"
+                               "sheet.txt:4: x 'xyz': not a number (syntax error)\n"
+                               "sheet.txt:5: x '1\\x01': not a number (syntax error)\n"
+                               "sheet.txt:6: x '" + std::string(80, '7') + "...' (5001 bytes): not a number (syntax error)\n"
+                               "sheet.txt:7: expected 'P X A'\n";
+  std::string many;
+  for (int i = 0; i < 400; ++i) many += input;
+  for (const unsigned jobs : {1u, 8u}) {
+    const BatchRun result = run(input, BatchOptions{.jobs = jobs});
+    EXPECT_EQ(result.err, expected) << jobs;
+    const BatchRun repeated = run(many, BatchOptions{.jobs = jobs});
+    EXPECT_EQ(std::count(repeated.err.begin(), repeated.err.end(), '\n'), 400 * 6) << jobs;
+  }
+}
+
+// Numbers that fpsum reads only in part: digits after a comma or a slash
+// give a warning and the row of what fpsum reads; a second value is an error.
+TEST(Batch, DecimalCommasWarnAndSecondValuesAreRefused) {
+  const BatchRun result = run("s 1,5 0\nd 2 1/2\ns (1.5, 2) 0\ns 1,abc 0\n", BatchOptions{});
+  EXPECT_TRUE(result.outcome.bad_lines);
+  EXPECT_EQ(result.err,
+            "sheet.txt:1: warning: x: fpsum reads '1,5' as 1 and ignores ',5': use a decimal point\n"
+            "sheet.txt:2: warning: a: fpsum reads '1/2' as 1 and ignores '/2': a slash ends the number there\n"
+            "sheet.txt:4: x '1,abc': one number expected\n");
+  EXPECT_NE(result.out.find("\nsingle,1.000000,1.1920929E-07,true,"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\nsingle,1.500000,"), std::string::npos) << result.out;
+}
+
+// The batch stops at the first failed write: the bad line of a later block
+// is never reached.
+TEST(Batch, StopsAtTheFirstFailedWrite) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  if (full == nullptr) GTEST_SKIP() << "no /dev/full";
+  std::string input;
+  while (input.size() < (std::size_t{6} << 20)) input += "s 1e8 4\n";
+  input += "bad\n";
+  std::FILE* in = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  std::fwrite(input.data(), 1, input.size(), in);
+  std::rewind(in);
+  const BatchOutcome outcome = run_batch(in, "sheet.txt", full, err, BatchOptions{.jobs = 2});
+  std::fclose(full);
+  std::fclose(in);
+  EXPECT_TRUE(outcome.write_failed);
+  EXPECT_EQ(contents(err), "");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "explain/batch_row.hpp"
 #include "explain/experiment_run.hpp"
 #include "explain/number_argument.hpp"
+#include "explain/shown_text.hpp"
 #include "explain/verdict.hpp"
 #include "fpkernel/fp_mode.hpp"
 
@@ -18,14 +19,27 @@ namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string_view next_token(std::string_view& rest) {
+// The next field of a line: blanks separate fields, except inside a pair
+// "(1.5, 2)", which runs to its closing parenthesis. A field that starts
+// with '#' starts a comment: it and the rest of the line are no field.
+std::string_view next_field(std::string_view& rest) {
   std::size_t start = 0;
   while (start < rest.size() && is_blank(rest[start])) ++start;
+  if (start < rest.size() && rest[start] == '#') {
+    rest = {};
+    return {};
+  }
   std::size_t end = start;
-  while (end < rest.size() && !is_blank(rest[end])) ++end;
-  const std::string_view token = rest.substr(start, end - start);
+  bool in_pair = false;
+  for (; end < rest.size(); ++end) {
+    const char c = rest[end];
+    if (c == '(') in_pair = true;
+    if (c == ')') in_pair = false;
+    if (is_blank(c) && !in_pair) break;
+  }
+  const std::string_view field = rest.substr(start, end - start);
   rest.remove_prefix(end);
-  return token;
+  return field;
 }
 
 // Input is read and done in blocks of about this many bytes.
@@ -36,20 +50,19 @@ constexpr std::size_t kChunkBytes = std::size_t{1} << 22;
 BatchLine split_batch_line(std::string_view line) {
   BatchLine parsed;
   std::string_view rest = line;
-  const std::string_view letter = next_token(rest);
-  if (letter.empty() || letter.front() == '#') return parsed;
+  const std::string_view letter = next_field(rest);
+  if (letter.empty()) return parsed;
   parsed.kind = LineKind::Malformed;
   if (letter.size() != 1) {
-    parsed.error = "expected a precision letter (S, D, 8 or Q), got '" + std::string(letter) + "'";
+    parsed.error = "expected a precision letter (S, D, 8 or Q), got " + quoted_text(letter);
     return parsed;
   }
   // The dialogue's own reading of the letter.
   parsed.precision = dialogue::precision_for_letter(letter.front());
-  parsed.x = next_token(rest);
-  parsed.a = next_token(rest);
+  parsed.x = next_field(rest);
+  parsed.a = next_field(rest);
   if (parsed.a.empty()) parsed.a = "0";
-  const std::string_view extra = next_token(rest);
-  if (parsed.x.empty() || (!extra.empty() && extra.front() != '#')) {
+  if (parsed.x.empty() || !next_field(rest).empty()) {
     parsed.error = "expected 'P X A'";
     return parsed;
   }
@@ -72,28 +85,35 @@ struct SliceOutput {
   bool bad = false;
 };
 
+// Reads operand `role` of a line into `value`; a complaint or a warning
+// goes to `out` under the line's number.
+bool read_field(std::string_view text, std::string_view role, Precision precision, RealValue& value,
+                const std::string& place, SliceOutput& out) {
+  std::string error, warning;
+  if (!read_operand_number(text, precision, value, error, warning)) {
+    out.complaints += place + std::string(role) + " " + quoted_text(text) + ": " + error + "\n";
+    out.bad = true;
+    return false;
+  }
+  if (!warning.empty()) out.complaints += place + "warning: " + std::string(role) + ": " + warning + "\n";
+  return true;
+}
+
 // Does the lines of one slice; runs on a worker thread or on the caller's.
 void do_lines(const NumberedLine* first, const NumberedLine* last, std::string_view name,
               const BatchOptions& options, SliceOutput& out) {
-  const auto complain = [&](long number, const std::string& message) {
-    out.complaints += std::string(name) + ":" + std::to_string(number) + ": " + message + "\n";
-    out.bad = true;
-  };
-  std::string error;
   for (const NumberedLine* line = first; line != last; ++line) {
     const BatchLine parsed = split_batch_line(line->text);
     if (parsed.kind == LineKind::Empty) continue;
+    const std::string place = std::string(name) + ":" + std::to_string(line->number) + ": ";
     if (parsed.kind == LineKind::Malformed) {
-      complain(line->number, parsed.error);
+      out.complaints += place + parsed.error + "\n";
+      out.bad = true;
       continue;
     }
     RealValue x, a;
-    if (!read_number(parsed.x, parsed.precision, x, error)) {
-      complain(line->number, "x '" + std::string(parsed.x) + "': " + error);
-      continue;
-    }
-    if (!read_number(parsed.a, parsed.precision, a, error)) {
-      complain(line->number, "a '" + std::string(parsed.a) + "': " + error);
+    if (!read_field(parsed.x, "x", parsed.precision, x, place, out) ||
+        !read_field(parsed.a, "a", parsed.precision, a, place, out)) {
       continue;
     }
     const ExperimentResult result = run_experiment(x, a);
@@ -110,9 +130,9 @@ void set_mode(bool flushing) {
 }
 
 // Does `lines` in `jobs` slices at once and writes the slices' rows and
-// complaints in input order. Returns false when a line was bad.
-bool do_block(const std::vector<NumberedLine>& lines, std::string_view name, const BatchOptions& options,
-              std::FILE* output, std::FILE* errors) {
+// complaints in input order, whatever bytes they hold.
+void do_block(const std::vector<NumberedLine>& lines, std::string_view name, const BatchOptions& options,
+              std::FILE* output, std::FILE* errors, BatchOutcome& outcome) {
   const std::size_t jobs = std::max<std::size_t>(1, std::min<std::size_t>(options.jobs, lines.size() / 256 + 1));
   std::vector<SliceOutput> slices(jobs);
   std::vector<std::thread> workers;
@@ -130,31 +150,39 @@ bool do_block(const std::vector<NumberedLine>& lines, std::string_view name, con
     }
   }
   for (std::thread& worker : workers) worker.join();
-  bool good = true;
   for (const SliceOutput& slice : slices) {
-    std::fwrite(slice.rows.data(), 1, slice.rows.size(), output);
-    std::fputs(slice.complaints.c_str(), errors);
-    good = good && !slice.bad;
+    if (std::fwrite(slice.rows.data(), 1, slice.rows.size(), output) != slice.rows.size() || std::ferror(output)) {
+      outcome.write_failed = true;
+      return;
+    }
+    std::fwrite(slice.complaints.data(), 1, slice.complaints.size(), errors);
+    outcome.bad_lines = outcome.bad_lines || slice.bad;
   }
-  return good;
 }
 
 }  // namespace
 
-int run_batch(std::FILE* input, std::string_view name, std::FILE* output, std::FILE* errors,
-              const BatchOptions& options) {
-  bool good = true;
-  const std::string header = options.json ? "" : csv_header(options.exact);
-  std::fwrite(header.data(), 1, header.size(), output);
+BatchOutcome run_batch(std::FILE* input, std::string_view name, std::FILE* output, std::FILE* errors,
+                       const BatchOptions& options) {
+  BatchOutcome outcome;
   // Blocks of whole lines: what was read, up to its last line feed; the
-  // part line after it starts the next block.
+  // part line after it starts the next block. The header goes out once the
+  // input has been read from, so that input that cannot be read gives no
+  // output at all.
   std::string block;
   std::vector<NumberedLine> lines;
   long line_number = 0;
+  bool header_written = false;
   std::vector<char> chunk(kChunkBytes);
-  for (bool at_end = false; !at_end;) {
+  for (bool at_end = false; !at_end && !outcome.write_failed;) {
     const std::size_t count = std::fread(chunk.data(), 1, chunk.size(), input);
     at_end = count < chunk.size();
+    if (std::ferror(input)) break;
+    if (!header_written) {
+      const std::string header = options.json ? "" : csv_header(options.exact);
+      outcome.write_failed = std::fwrite(header.data(), 1, header.size(), output) != header.size();
+      header_written = true;
+    }
     block.append(chunk.data(), count);
     const std::size_t complete = at_end ? block.size() : block.rfind('\n') + 1;  // npos + 1 == 0
     lines.clear();
@@ -164,14 +192,11 @@ int run_batch(std::FILE* input, std::string_view name, std::FILE* output, std::F
       lines.push_back({std::string_view(block).substr(start, end - start), ++line_number});
       start = end + 1;
     }
-    good = do_block(lines, name, options, output, errors) && good;
+    if (!outcome.write_failed) do_block(lines, name, options, output, errors, outcome);
     block.erase(0, complete);
   }
-  if (std::ferror(input)) {
-    std::fprintf(errors, "fpsum-explain: %.*s: read error\n", static_cast<int>(name.size()), name.data());
-    good = false;
-  }
-  return good ? 0 : 1;
+  outcome.read_failed = std::ferror(input) != 0;
+  return outcome;
 }
 
 }  // namespace fpsum::explain

@@ -28,14 +28,24 @@ struct BatchLine {
 };
 BatchLine split_batch_line(std::string_view line);
 
+// How a batch ended.
+struct BatchOutcome {
+  bool bad_lines = false;     // a line was reported and skipped
+  bool read_failed = false;   // the input could not be read (to its end)
+  bool write_failed = false;  // a write to the output failed: the batch stopped there
+
+  bool ok() const { return !bad_lines && !read_failed && !write_failed; }
+};
+
 // Reads experiments from `input` (named `name` in messages), one a line,
 // and writes the header and one row each to `output`, in input order. A bad
-// line is reported on `errors` as "NAME:LINE: ..." and skipped. The lines
-// of each block of input are shared among `options.jobs` threads, each in
-// the floating-point mode that `options.flushing` names (the caller's thread
-// must already be in it). Returns 0, or 1 when a line was bad or the input
-// could not be read.
-int run_batch(std::FILE* input, std::string_view name, std::FILE* output, std::FILE* errors,
-              const BatchOptions& options);
+// line is reported on `errors` as "NAME:LINE: ..." and skipped; a number
+// that fpsum reads only in part gives "NAME:LINE: warning: ..." and its row.
+// The lines of each block of input are shared among `options.jobs` threads,
+// each in the floating-point mode that `options.flushing` names (the
+// caller's thread must already be in it). Nothing is written when the input
+// cannot be read at all; the batch stops at the first failed write.
+BatchOutcome run_batch(std::FILE* input, std::string_view name, std::FILE* output, std::FILE* errors,
+                       const BatchOptions& options);
 
 }  // namespace fpsum::explain

@@ -3,8 +3,12 @@
 // reported here, in the Unix way, never through the dialogue's diagnostics.
 #include "explain/explain_program.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "explain/batch.hpp"
@@ -12,6 +16,7 @@
 #include "explain/explanation.hpp"
 #include "explain/number_argument.hpp"
 #include "explain/plot.hpp"
+#include "explain/shown_text.hpp"
 #include "fpkernel/fp_mode.hpp"
 
 namespace fpsum::explain {
@@ -20,7 +25,11 @@ namespace {
 constexpr int kBadInput = 1;
 constexpr int kBadUsage = 2;
 
-void complain(const std::string& message) { std::fprintf(stderr, "fpsum-explain: %s\n", message.c_str()); }
+// One line on standard error, written with its length: it may quote input.
+void complain(const std::string& message) {
+  const std::string line = "fpsum-explain: " + message + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
 
 int finish_output() {
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -30,6 +39,20 @@ int finish_output() {
   return 0;
 }
 
+// The input of a batch, refused before anything is written when it cannot
+// be opened or is a directory. Null after a complaint.
+std::FILE* open_batch_input(const std::string& name) {
+  if (name == "-") return stdin;
+  std::FILE* input = std::fopen(name.c_str(), "r");
+  int error = input == nullptr ? errno : 0;
+  struct stat status {};
+  if (input != nullptr && fstat(fileno(input), &status) == 0 && S_ISDIR(status.st_mode)) error = EISDIR;
+  if (error == 0) return input;
+  if (input != nullptr) std::fclose(input);
+  complain(quoted_text(name) + ": " + std::strerror(error));
+  return nullptr;
+}
+
 // The threads of a batch: as asked, else one per processor, at most 8.
 unsigned batch_jobs(unsigned asked) {
   if (asked != 0) return asked;
@@ -37,25 +60,29 @@ unsigned batch_jobs(unsigned asked) {
 }
 
 int batch(const Options& options) {
-  const bool from_stdin = options.batch_file == "-";
-  std::FILE* input = from_stdin ? stdin : std::fopen(options.batch_file.c_str(), "r");
-  if (input == nullptr) {
-    complain(options.batch_file + ": cannot open");
-    return kBadInput;
-  }
+  std::FILE* input = open_batch_input(options.batch_file);
+  if (input == nullptr) return kBadInput;
   const BatchOptions batch_options{
       .flushing = !options.no_ftz, .exact = options.exact, .json = options.json, .jobs = batch_jobs(options.jobs)};
-  const int status = run_batch(input, options.batch_file, stdout, stderr, batch_options);
-  if (!from_stdin) std::fclose(input);
+  const BatchOutcome outcome = run_batch(input, options.batch_file, stdout, stderr, batch_options);
+  if (input != stdin) std::fclose(input);
+  if (outcome.read_failed) complain(quoted_text(options.batch_file) + ": read error");
+  if (outcome.write_failed) {
+    complain("write error on standard output");
+    return kBadInput;
+  }
   const int output_status = finish_output();
-  return status != 0 ? status : output_status;
+  return outcome.ok() ? output_status : kBadInput;
 }
 
 bool read_operand(const std::string& text, Precision precision, std::string_view role, RealValue& value) {
-  std::string error;
-  if (read_number(text, precision, value, error)) return true;
-  complain(std::string(role) + " '" + text + "': " + error);
-  return false;
+  std::string error, warning;
+  if (!read_operand_number(text, precision, value, error, warning)) {
+    complain(std::string(role) + " " + quoted_text(text) + ": " + error);
+    return false;
+  }
+  if (!warning.empty()) complain("warning: " + std::string(role) + ": " + warning);
+  return true;
 }
 
 int explain_one(const Options& options) {

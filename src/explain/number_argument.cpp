@@ -4,6 +4,7 @@
 #include "explain/number_argument.hpp"
 
 #include "explain/hex_float_input.hpp"
+#include "explain/typed_number.hpp"
 #include "runtime/message_catalogue.hpp"
 #include "textio/scan_real.hpp"
 
@@ -65,6 +66,20 @@ bool read_number(std::string_view text, Precision precision, RealValue& result, 
     case Precision::Quad: break;
   }
   return scan_as<Binary128>(text, result, error);
+}
+
+bool read_operand_number(std::string_view text, Precision precision, RealValue& result, std::string& error,
+                         std::string& warning) {
+  const TypedNumber typed = split_typed_number(text);
+  // A hexadecimal float is the companion's own syntax: its reader takes the value part alone.
+  const std::string_view read_text = looks_hexadecimal(typed.value) ? typed.value : text;
+  if (!read_number(read_text, precision, result, error)) return false;
+  if (typed.kind == TypedNumber::Rest::Other) {
+    error = "one number expected";
+    return false;
+  }
+  warning = cut_number_warning(text, typed);
+  return true;
 }
 
 }  // namespace fpsum::explain

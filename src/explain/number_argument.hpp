@@ -16,4 +16,11 @@ namespace fpsum::explain {
 // `error` when the text gives no value.
 bool read_number(std::string_view text, Precision precision, RealValue& result, std::string& error);
 
+// One number typed as an operand: read as above, and the text judged as a
+// whole. A second value after the first one is an error ("one number
+// expected"); digits cut off by a comma or a slash, which fpsum ignores, are
+// read as fpsum reads them, with the sentence that says so in `warning`.
+bool read_operand_number(std::string_view text, Precision precision, RealValue& result, std::string& error,
+                         std::string& warning);
+
 }  // namespace fpsum::explain

@@ -44,13 +44,29 @@ TEST(ExplainCommandLine, StatusesAndMessagesFollowUnixConventions) {
       {{"abc"}, 1, "fpsum-explain: x 'abc': not a number (syntax error)\n"},
       {{"double", "1", "1e999"}, 1, "fpsum-explain: a '1e999': cannot be converted (out of range, or not a number)\n"},
       {{"0x1.8q3"}, 1, "fpsum-explain: x '0x1.8q3': not a hexadecimal float\n"},
-      {{"--batch", "missing.txt"}, 1, "fpsum-explain: missing.txt: cannot open\n"},
+      {{"--batch", "missing.txt"}, 1, "fpsum-explain: 'missing.txt': No such file or directory\n"},
+      {{"--batch", "."}, 1, "fpsum-explain: '.': Is a directory\n"},
+      {{"1 2"}, 1, "fpsum-explain: x '1 2': one number expected\n"},
+      {{"1e8", "4 4"}, 1, "fpsum-explain: a '4 4': one number expected\n"},
   };
   for (const Case& c : cases) {
     const RunResult run = explain(dir, c.args);
     EXPECT_EQ(run.exit_status, c.status) << testing::PrintToString(c.args);
     EXPECT_EQ(run.stderr_text, c.message);
+    if (c.status == 1) {
+      EXPECT_EQ(run.stdout_bytes, "") << testing::PrintToString(c.args);
+    }
   }
+}
+
+// A decimal comma is fpsum's end of a number: the companion says so and
+// explains what fpsum computes.
+TEST(ExplainCommandLine, ADecimalCommaIsExplainedAsFpsumReadsIt) {
+  TempDir dir;
+  const RunResult run = explain(dir, {"1,5", "0"});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.stderr_text, "fpsum-explain: warning: x: fpsum reads '1,5' as 1 and ignores ',5': use a decimal point\n");
+  EXPECT_NE(run.stdout_bytes.find("  report      x =   1.000000    \n"), std::string::npos) << run.stdout_bytes;
 }
 
 TEST(ExplainCommandLine, NegativeNumbersAndHexadecimalFloatsAreOperands) {
