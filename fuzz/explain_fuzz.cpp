@@ -14,23 +14,24 @@
 #include <string_view>
 
 #include "explain/batch.hpp"
-#include "explain/batch_row.hpp"
-#include "explain/experiment_run.hpp"
-#include "explain/explanation.hpp"
-#include "explain/format_shape.hpp"
-#include "explain/hex_float_input.hpp"
-#include "explain/number_argument.hpp"
-#include "explain/verdict.hpp"
+#include "explain/view/batch_row.hpp"
+#include "explain/model/experiment_run.hpp"
+#include "explain/model/explanation.hpp"
+#include "explain/view/explanation_text.hpp"
+#include "explain/model/format.hpp"
+#include "explain/model/hex_float_input.hpp"
+#include "explain/model/number_argument.hpp"
+#include "explain/model/verdict.hpp"
 #include "fuzz_support.hpp"
 
 namespace fpsum::fuzz {
 namespace {
 
-constexpr Precision kPrecisions[] = {Precision::Single, Precision::Double, Precision::Quad};
+constexpr explain::Format kFormats[] = {explain::Format::Single, explain::Format::Double, explain::Format::Quad};
 
 void check_hex_against_strtod(const std::string& text) {
-  RealValue value;
-  const explain::HexStatus status = explain::read_hex_float(text, Precision::Double, value);
+  explain::Value value;
+  const explain::HexStatus status = explain::read_hex_float(text, explain::Format::Double, value);
   if (status == explain::HexStatus::Malformed) return;
   char* end = nullptr;
   const double expected = std::strtod(text.c_str(), &end);
@@ -39,7 +40,7 @@ void check_hex_against_strtod(const std::string& text) {
     check(expected == HUGE_VAL || expected == -HUGE_VAL, "hex overflow where strtod has a value");
     return;
   }
-  check(explain::bits_of(value) == explain::bits_of(RealValue{expected}), "hex float differs from strtod");
+  check(value == explain::value_of(RealValue{expected}), "hex float differs from strtod");
 }
 
 // The bytes as a class sheet: every line that holds an experiment gives
@@ -54,7 +55,7 @@ void check_batch(std::string_view sheet) {
   std::FILE* err = open_memstream(&err_text, &err_size);
   if (in == nullptr || out == nullptr || err == nullptr) std::abort();
   const explain::BatchOutcome outcome =
-      explain::run_batch(in, "fuzz", out, err, explain::BatchOptions{.flushing = true, .jobs = 1});
+      explain::run_batch(in, "fuzz", out, err, explain::BatchOptions{.flushing = true, .row = {}, .jobs = 1});
   std::fclose(in);
   std::fclose(out);
   std::fclose(err);
@@ -88,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace fpsum;
   fuzz::ByteReader reader(data, size);
   const std::uint8_t control = reader.byte();
-  const Precision precision = fuzz::kPrecisions[control % 3];
+  const explain::Format format = fuzz::kFormats[control % 3];
   const std::string_view rest = reader.rest();
   const std::size_t cut = rest.find('\n');
   const std::string x_text(rest.substr(0, cut));
@@ -98,16 +99,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::DialogueFpMode mode;
   explain::ExplainRequest request;
   std::string error;
-  if (!explain::read_number(x_text, precision, request.x, error)) return 0;
-  if (!explain::read_number(a_text, precision, request.typed_a, error)) return 0;
+  if (!explain::read_number(x_text, format, request.x, error)) return 0;
+  if (!explain::read_number(a_text, format, request.typed_a, error)) return 0;
   request.x_text = x_text;
   request.a_text = a_text;
-  request.all_digits = (control & 4) != 0;
-  const std::string text = explain::explanation_text(request);
+  const explain::Explanation explanation = explain::explain(request);
+  const explain::TextOptions options{.all_digits = (control & 4) != 0, .terse = (control & 32) != 0};
+  const std::string text = explain::explanation_text(explanation, options);
   fuzz::check(text.find("verdict: ") != std::string::npos, "explanation without a verdict");
-  const explain::ExperimentResult result = explain::run_experiment(request.x, request.typed_a);
   std::string row;
-  explain::append_row(row, result, explain::judge(result, precision != Precision::Quad), (control & 8) != 0, false);
+  explain::append_row(row, explanation.facts, explain::RowOptions{.exact = (control & 8) != 0});
   fuzz::check(!row.empty() && row.back() == '\n', "batch row not ended");
   return 0;
 }

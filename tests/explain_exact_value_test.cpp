@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "explain/exact_of.hpp"
-#include "explain/format_shape.hpp"
+#include "explain/model/exact_of.hpp"
+#include "explain/model/format.hpp"
 
 namespace fpsum::explain {
 namespace {
@@ -25,7 +25,7 @@ TEST(ExactValue, DecimalExpansionsOfKnownValues) {
   EXPECT_EQ(decimal_expansion(exact_of(-0.1f)), "-0.100000001490116119384765625");
   EXPECT_EQ(decimal_expansion(exact_of(1e16)), "10000000000000000");
   EXPECT_EQ(decimal_expansion(exact_of(0.0)), "0");
-  EXPECT_EQ(decimal_expansion(exact_of(-0.0)), "0");
+  EXPECT_EQ(decimal_expansion(exact_of(-0.0)), "-0");
   EXPECT_EQ(decimal_expansion(exact_of(std::ldexp(1.0, -12))), "0.000244140625");
   const std::string smallest = decimal_expansion(exact_of(std::ldexp(1.0, -1074)));
   EXPECT_EQ(smallest.size(), 2u + 1074u);  // "0." and 1074 places

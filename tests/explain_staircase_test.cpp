@@ -6,28 +6,28 @@
 
 #include <gtest/gtest.h>
 
-#include "explain/number_argument.hpp"
+#include "explain/model/number_argument.hpp"
 #include "explain/staircase.hpp"
 #include "fpkernel/fp_mode.hpp"
 
 namespace fpsum::explain {
 namespace {
 
-Staircase staircase_of(Precision precision, const char* x_text) {
+Staircase staircase_of(Format format, const char* x_text) {
   fpmode::set_startup_mode();
   fpmode::enable_flush_and_denormals_are_zero();
-  RealValue x;
+  Value x;
   std::string error;
-  EXPECT_TRUE(read_number(x_text, precision, x, error));
+  EXPECT_TRUE(read_number(x_text, format, x, error));
   Staircase staircase;
-  EXPECT_TRUE(compute_staircase(x, staircase));
+  EXPECT_TRUE(compute_staircase(real_of(x), staircase));
   fpmode::set_startup_mode();
   return staircase;
 }
 
 TEST(Staircase, StepsAtOddHalvesWithTiesToEven) {
   // 16777216 is even: the tie at ulp/2 stays at 0, the one at 3ulp/2 goes up to 2ulp.
-  const Staircase s = staircase_of(Precision::Single, "16777216");
+  const Staircase s = staircase_of(Format::Single, "16777216");
   const double at_point[] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3};
   const double inside[] = {0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3};
   for (int j = 0; j <= Staircase::kSteps; ++j) EXPECT_EQ(s.at_point[j], at_point[j]) << j;
@@ -36,7 +36,7 @@ TEST(Staircase, StepsAtOddHalvesWithTiesToEven) {
 }
 
 TEST(Staircase, BelowANegativePowerOfTwoTheStepsAreHalfAsWide) {
-  const Staircase s = staircase_of(Precision::Double, "-4503599627370496");  // -2^52, ulp 1, spacing 1/2 towards 0
+  const Staircase s = staircase_of(Format::Double, "-4503599627370496");  // -2^52, ulp 1, spacing 1/2 towards 0
   EXPECT_EQ(s.inside[0], 0);
   EXPECT_EQ(s.at_point[1], 0);    // a = ulp/4: a tie, kept at x (even)
   EXPECT_EQ(s.inside[1], 0.5);
@@ -44,9 +44,9 @@ TEST(Staircase, BelowANegativePowerOfTwoTheStepsAreHalfAsWide) {
 }
 
 TEST(Staircase, ZeroOrFlushedXHasNoStepsOnlyTheLineOfA) {
-  EXPECT_TRUE(sum_follows_a(staircase_of(Precision::Single, "0")));
-  EXPECT_TRUE(sum_follows_a(staircase_of(Precision::Double, "1e-310")));  // subnormal, read as 0
-  EXPECT_FALSE(sum_follows_a(staircase_of(Precision::Single, "16777216")));
+  EXPECT_TRUE(sum_follows_a(staircase_of(Format::Single, "0")));
+  EXPECT_TRUE(sum_follows_a(staircase_of(Format::Double, "1e-310")));  // subnormal, read as 0
+  EXPECT_FALSE(sum_follows_a(staircase_of(Format::Single, "16777216")));
 }
 
 TEST(Staircase, NoPictureForInfiniteX) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The verdict on the dialogue's worked cases and its edges, and the rounding
-// position of x + a against an oracle built from __float128 exact sums.
+// of x + a against an oracle built from __float128 exact sums.
 #include <quadmath.h>
 
 #include <cfenv>
@@ -12,10 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "decimal/binary_parts.hpp"
-#include "explain/experiment_run.hpp"
-#include "explain/number_argument.hpp"
-#include "explain/rounding_position.hpp"
-#include "explain/verdict.hpp"
+#include "explain/model/experiment_run.hpp"
+#include "explain/model/number_argument.hpp"
+#include "explain/model/rounding.hpp"
+#include "explain/model/verdict.hpp"
 #include "fpkernel/fp_mode.hpp"
 
 namespace fpsum::explain {
@@ -32,7 +32,7 @@ class ModeScope {
 };
 
 struct Case {
-  Precision precision;
+  Format format;
   const char* x;
   const char* a;
   bool flushing;
@@ -40,16 +40,16 @@ struct Case {
   bool a_is_ulp;
 };
 
-ExperimentResult run(Precision precision, const char* x_text, const char* a_text) {
-  RealValue x, a;
+ExperimentResult run(Format format, const char* x_text, const char* a_text) {
+  Value x, a;
   std::string error;
-  EXPECT_TRUE(read_number(x_text, precision, x, error)) << x_text << ": " << error;
-  EXPECT_TRUE(read_number(a_text, precision, a, error)) << a_text << ": " << error;
+  EXPECT_TRUE(read_number(x_text, format, x, error)) << x_text << ": " << error;
+  EXPECT_TRUE(read_number(a_text, format, a, error)) << a_text << ": " << error;
   return run_experiment(x, a);
 }
 
 TEST(Verdict, WorkedCasesAndEdges) {
-  constexpr auto S = Precision::Single, D = Precision::Double, Q = Precision::Quad;
+  constexpr auto S = Format::Single, D = Format::Double, Q = Format::Quad;
   const Case cases[] = {
       {S, "1e8", "4", true, Verdict::TieAbsorbed, false},        // half the spacing, x even
       {S, "1e8", "3", true, Verdict::Absorbed, false},
@@ -82,12 +82,17 @@ TEST(Verdict, WorkedCasesAndEdges) {
       {Q, "1", "-Inf", true, Verdict::NotFinite, false},
       {D, "5", "-5", true, Verdict::Exact, false},
       {D, "0", "3", true, Verdict::Exact, false},
+      {S, "4", "1e8", true, Verdict::XTieAbsorbed, false},  // x the smaller: x is lost
+      {S, "3", "1e8", true, Verdict::XAbsorbed, false},
+      {S, "-3", "1e8", true, Verdict::XAbsorbed, false},
+      {S, "5", "1e8", true, Verdict::Rounded, false},
+      {D, "1", "1e17", true, Verdict::XAbsorbed, false},
+      {S, "0x1p-1060", "Infinity", true, Verdict::NotFinite, false},
   };
   for (const Case& c : cases) {
     ModeScope mode(c.flushing);
-    const ExperimentResult result = run(c.precision, c.x, c.a);
-    const bool flushing = c.flushing && c.precision != Precision::Quad;
-    EXPECT_EQ(verdict_word(judge(result, flushing).verdict), verdict_word(c.verdict))
+    const ExperimentResult result = run(c.format, c.x, c.a);
+    EXPECT_EQ(verdict_word(judge(result, c.flushing).verdict), verdict_word(c.verdict))
         << c.x << " + " << c.a << (c.flushing ? "" : " (no ftz)");
     EXPECT_EQ(result.a_is_ulp, c.a_is_ulp) << c.x << " + " << c.a;
   }
@@ -109,7 +114,7 @@ SumPosition oracle_position(double x, double a) {
   return to_lower < to_upper ? SumPosition::BelowHalf : SumPosition::AboveHalf;
 }
 
-TEST(SumPosition, AgreesWithExactQuadSumsOnRandomDoubles) {
+TEST(Rounding, PositionAgreesWithExactQuadSumsOnRandomDoubles) {
   std::mt19937_64 random(42);
   int ties = 0;
   for (int i = 0; i < 100000; ++i) {
@@ -118,17 +123,15 @@ TEST(SumPosition, AgreesWithExactQuadSumsOnRandomDoubles) {
     const double x = std::ldexp(static_cast<double>(random() >> (64 - bits)) + 1, static_cast<int>(random() % 120) - 60);
     const double a = std::ldexp(static_cast<double>(random() >> (64 - bits)) + 1, static_cast<int>(random() % 120) - 60) *
                      (random() % 2 ? -1.0 : 1.0);
+    const Rounding rounding = rounding_of(Format::Double, decimal::binary_parts(x), decimal::binary_parts(a));
     if (std::abs(std::ilogb(x) - std::ilogb(a)) > 58) {
       const SumPosition beyond = (x < 0) == (a < 0) ? SumPosition::BelowHalf : SumPosition::AboveHalf;
-      EXPECT_EQ(static_cast<int>(sum_position(Precision::Double, decimal::binary_parts(x), decimal::binary_parts(a))),
-                static_cast<int>(beyond));
+      EXPECT_EQ(static_cast<int>(rounding.position), static_cast<int>(beyond));
       continue;
     }
     const SumPosition expected = oracle_position(x, a);
     ties += expected == SumPosition::Half ? 1 : 0;
-    ASSERT_EQ(static_cast<int>(sum_position(Precision::Double, decimal::binary_parts(x), decimal::binary_parts(a))),
-              static_cast<int>(expected))
-        << x << " + " << a;
+    ASSERT_EQ(static_cast<int>(rounding.position), static_cast<int>(expected)) << x << " + " << a;
   }
   EXPECT_GT(ties, 100);
 }

@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "dialogue/precision_choice.hpp"
-#include "explain/batch_row.hpp"
-#include "explain/experiment_run.hpp"
-#include "explain/number_argument.hpp"
-#include "explain/shown_text.hpp"
-#include "explain/verdict.hpp"
+#include "explain/model/explanation.hpp"
+#include "explain/model/number_argument.hpp"
+#include "explain/model/shown_text.hpp"
+#include "explain/view/batch_row.hpp"
 #include "fpkernel/fp_mode.hpp"
 
 namespace fpsum::explain {
@@ -58,7 +57,7 @@ BatchLine split_batch_line(std::string_view line) {
     return parsed;
   }
   // The dialogue's own reading of the letter.
-  parsed.precision = dialogue::precision_for_letter(letter.front());
+  parsed.format = format_of(dialogue::precision_for_letter(letter.front()));
   parsed.x = next_field(rest);
   parsed.a = next_field(rest);
   if (parsed.a.empty()) parsed.a = "0";
@@ -87,10 +86,10 @@ struct SliceOutput {
 
 // Reads operand `role` of a line into `value`; a complaint or a warning
 // goes to `out` under the line's number.
-bool read_field(std::string_view text, std::string_view role, Precision precision, RealValue& value,
+bool read_field(std::string_view text, std::string_view role, Format format, Value& value,
                 const std::string& place, SliceOutput& out) {
   std::string error, warning;
-  if (!read_operand_number(text, precision, value, error, warning)) {
+  if (!read_operand_number(text, format, value, error, warning)) {
     out.complaints += place + std::string(role) + " " + quoted_text(text) + ": " + error + "\n";
     out.bad = true;
     return false;
@@ -111,14 +110,15 @@ void do_lines(const NumberedLine* first, const NumberedLine* last, std::string_v
       out.bad = true;
       continue;
     }
-    RealValue x, a;
-    if (!read_field(parsed.x, "x", parsed.precision, x, place, out) ||
-        !read_field(parsed.a, "a", parsed.precision, a, place, out)) {
+    ExplainRequest request;
+    request.x_text = parsed.x;
+    request.a_text = parsed.a;
+    request.flushing = options.flushing;
+    if (!read_field(parsed.x, "x", parsed.format, request.x, place, out) ||
+        !read_field(parsed.a, "a", parsed.format, request.typed_a, place, out)) {
       continue;
     }
-    const ExperimentResult result = run_experiment(x, a);
-    const bool flushing = options.flushing && parsed.precision != Precision::Quad;
-    append_row(out.rows, result, judge(result, flushing), options.exact, options.json);
+    append_row(out.rows, experiment_facts(request), options.row);
   }
 }
 
@@ -179,7 +179,7 @@ BatchOutcome run_batch(std::FILE* input, std::string_view name, std::FILE* outpu
     at_end = count < chunk.size();
     if (std::ferror(input)) break;
     if (!header_written) {
-      const std::string header = options.json ? "" : csv_header(options.exact);
+      const std::string header = options.row.json ? "" : csv_header(options.row);
       outcome.write_failed = std::fwrite(header.data(), 1, header.size(), output) != header.size();
       header_written = true;
     }

@@ -5,14 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "fpkernel/precision.hpp"
+#include "explain/model/format.hpp"
+#include "explain/view/batch_row.hpp"
 
 namespace fpsum::explain {
 
 struct BatchOptions {
   bool flushing = true;  // the dialogue's mode for single and double
-  bool exact = false;    // exact decimal columns
-  bool json = false;     // JSON lines instead of CSV
+  RowOptions row;        // the columns and the form of the rows
   unsigned jobs = 1;     // threads that do the lines of a block at once
 };
 
@@ -21,7 +21,7 @@ struct BatchOptions {
 enum class LineKind : unsigned char { Empty, Experiment, Malformed };
 struct BatchLine {
   LineKind kind = LineKind::Empty;
-  Precision precision = Precision::Single;
+  Format format = Format::Single;
   std::string_view x;
   std::string_view a;  // "0" when absent
   std::string error;   // for Malformed

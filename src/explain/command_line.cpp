@@ -16,12 +16,21 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-std::optional<Precision> precision_word(std::string_view text) {
+std::optional<Format> precision_word(std::string_view text) {
   const std::string word = lower(text);
-  if (word == "single" || word == "s") return Precision::Single;
-  if (word == "double" || word == "d") return Precision::Double;
-  if (word == "quad" || word == "q") return Precision::Quad;
+  if (word == "single" || word == "s") return Format::Single;
+  if (word == "double" || word == "d") return Format::Double;
+  if (word == "quad" || word == "q") return Format::Quad;
   return std::nullopt;
+}
+
+// A word where a precision may stand, that no number starts like: the user
+// meant a precision ("triple 1 2"). Numbers may start with a letter only as
+// infinities and NaNs.
+bool misspelt_precision(std::string_view text) {
+  if (text.empty() || std::isalpha(static_cast<unsigned char>(text[0])) == 0) return false;
+  const std::string word = lower(text);
+  return word.rfind("inf", 0) != 0 && word.rfind("nan", 0) != 0;
 }
 
 // "-1e8", "-.5", "-inf", "-nan", "-0x1p3": numbers, not options.
@@ -57,15 +66,25 @@ bool place_operands(const std::vector<std::string>& operands, Options& options, 
   }
   std::size_t first = 0;
   if (!operands.empty()) {
-    if (const auto precision = precision_word(operands.front())) {
-      options.precision = *precision;
+    if (const auto format = precision_word(operands.front())) {
+      options.format = *format;
       first = 1;
+    } else if (operands.size() > 1 && misspelt_precision(operands.front())) {
+      error = "'" + operands.front() + "' is not a precision: single, double or quad";
+      return false;
     }
   }
   options.numbers.assign(operands.begin() + static_cast<std::ptrdiff_t>(first), operands.end());
-  const std::size_t most = options.plot_file ? 1 : 2;
-  if (options.numbers.empty() || options.numbers.size() > most) {
-    error = options.plot_file ? "--plot needs exactly one number X" : "expected [precision] X [A]";
+  if (options.plot_file && options.numbers.size() != 1) {
+    error = "--plot needs exactly one number X";
+    return false;
+  }
+  if (options.numbers.empty()) {
+    error = "X is missing: expected [precision] X [A]";
+    return false;
+  }
+  if (options.numbers.size() > 2) {
+    error = "too many operands: expected [precision] X [A]";
     return false;
   }
   return true;
@@ -92,6 +111,8 @@ bool parse_command_line(const std::vector<std::string>& arguments, Options& opti
       options.no_ftz = true;
     } else if (argument == "--all-digits") {
       options.all_digits = true;
+    } else if (argument == "--terse") {
+      options.terse = true;
     } else if (argument == "--batch") {
       options.batch = true;
     } else if (argument.rfind("--batch=", 0) == 0) {
@@ -137,8 +158,8 @@ bool parse_command_line(const std::vector<std::string>& arguments, Options& opti
 }
 
 std::string usage_text() {
-  return "Usage: fpsum-explain [OPTION]... [PRECISION] X [A]\n"
-         "       fpsum-explain --batch [--exact] [--json] [FILE]\n"
+  return "Usage: fpsum-explain [--no-ftz] [--all-digits] [--terse] [PRECISION] X [A]\n"
+         "       fpsum-explain --batch [--exact [--all-digits]] [--json] [--jobs N] [--no-ftz] [FILE]\n"
          "       fpsum-explain [PRECISION] --plot FILE.svg X\n"
          "Explain why fpsum's x + a absorbs a or not, with the values fpsum computes.\n"
          "\n"
@@ -147,11 +168,13 @@ std::string usage_text() {
          "floats (0x1.8p3); A omitted or 0 stands for ulp(x), as in fpsum.\n"
          "\n"
          "  --all-digits     print long exact expansions whole\n"
+         "  --terse          leave out the lines that tell what the words mean\n"
          "  --no-ftz         single and double with gradual underflow (fpsum flushes\n"
          "                   subnormals to zero)\n"
          "  --batch [FILE]   read lines 'P X A' from FILE (standard input when absent\n"
          "                   or -) and write one CSV row per experiment\n"
          "  --exact          in a batch, add columns with the exact decimal values\n"
+         "                   (long ones shortened unless --all-digits)\n"
          "  --json           in a batch, write JSON lines instead of CSV\n"
          "  --jobs N         in a batch, compute with N threads (default: one per\n"
          "                   processor, at most 8); the rows keep the input order\n"

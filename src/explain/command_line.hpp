@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fpkernel/precision.hpp"
+#include "explain/model/format.hpp"
 
 namespace fpsum::explain {
 
@@ -15,13 +15,14 @@ struct Options {
   bool version = false;
   bool no_ftz = false;      // --no-ftz: gradual underflow for single and double
   bool all_digits = false;  // --all-digits
+  bool terse = false;       // --terse: no lines that tell what the words mean
   bool batch = false;       // --batch [FILE]
   bool exact = false;       // --exact: exact decimal columns in a batch
   bool json = false;        // --json: JSON lines instead of CSV
   std::string batch_file = "-";
   unsigned jobs = 0;  // --jobs N: threads for a batch; 0: one per processor, at most 8
   std::optional<std::string> plot_file;  // --plot FILE.svg
-  Precision precision = Precision::Single;
+  Format format = Format::Single;
   std::vector<std::string> numbers;  // X [A]
 };
 

@@ -13,10 +13,11 @@
 
 #include "explain/batch.hpp"
 #include "explain/command_line.hpp"
-#include "explain/explanation.hpp"
-#include "explain/number_argument.hpp"
+#include "explain/model/explanation.hpp"
+#include "explain/model/number_argument.hpp"
+#include "explain/model/shown_text.hpp"
 #include "explain/plot.hpp"
-#include "explain/shown_text.hpp"
+#include "explain/view/explanation_text.hpp"
 #include "fpkernel/fp_mode.hpp"
 
 namespace fpsum::explain {
@@ -63,7 +64,9 @@ int batch(const Options& options) {
   std::FILE* input = open_batch_input(options.batch_file);
   if (input == nullptr) return kBadInput;
   const BatchOptions batch_options{
-      .flushing = !options.no_ftz, .exact = options.exact, .json = options.json, .jobs = batch_jobs(options.jobs)};
+      .flushing = !options.no_ftz,
+      .row = {.exact = options.exact, .all_digits = options.all_digits, .json = options.json},
+      .jobs = batch_jobs(options.jobs)};
   const BatchOutcome outcome = run_batch(input, options.batch_file, stdout, stderr, batch_options);
   if (input != stdin) std::fclose(input);
   if (outcome.read_failed) complain(quoted_text(options.batch_file) + ": read error");
@@ -75,9 +78,9 @@ int batch(const Options& options) {
   return outcome.ok() ? output_status : kBadInput;
 }
 
-bool read_operand(const std::string& text, Precision precision, std::string_view role, RealValue& value) {
+bool read_operand(const std::string& text, Format format, std::string_view role, Value& value) {
   std::string error, warning;
-  if (!read_operand_number(text, precision, value, error, warning)) {
+  if (!read_operand_number(text, format, value, error, warning)) {
     complain(std::string(role) + " " + quoted_text(text) + ": " + error);
     return false;
   }
@@ -90,19 +93,19 @@ int explain_one(const Options& options) {
   request.x_text = options.numbers[0];
   request.a_text = options.numbers.size() > 1 ? options.numbers[1] : "0";
   request.flushing = !options.no_ftz;
-  request.all_digits = options.all_digits;
-  if (!read_operand(request.x_text, options.precision, "x", request.x) ||
-      !read_operand(request.a_text, options.precision, "a", request.typed_a)) {
+  if (!read_operand(request.x_text, options.format, "x", request.x) ||
+      !read_operand(request.a_text, options.format, "a", request.typed_a)) {
     return kBadInput;
   }
-  const std::string text = explanation_text(request);
+  const std::string text =
+      explanation_text(explain(request), TextOptions{.all_digits = options.all_digits, .terse = options.terse});
   std::fwrite(text.data(), 1, text.size(), stdout);
   return finish_output();
 }
 
 int plot(const Options& options) {
-  RealValue x;
-  if (!read_operand(options.numbers[0], options.precision, "x", x)) return kBadInput;
+  Value x;
+  if (!read_operand(options.numbers[0], options.format, "x", x)) return kBadInput;
   std::string error;
   if (!write_plot(*options.plot_file, x, error)) {
     complain(error);

@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "explain/format_shape.hpp"
-#include "explain/report_fields.hpp"
+#include "explain/model/report_fields.hpp"
 #include "explain/staircase.hpp"
 
 namespace fpsum::explain {
@@ -34,7 +33,7 @@ std::string number(double value) {
 // A short decimal label for an axis, written by the dialogue's edit routine.
 std::string decimal_label(const RealValue& value) {
   const textio::EditSpec spec{textio::EditKind::Scientific, 14, 4, 0, 1, textio::ZeroRule::Fixed};
-  return std::string(edit_field(value, spec).trimmed());
+  return std::string(edit_field(value_of(value), spec).trimmed());
 }
 
 class Svg {
@@ -137,14 +136,15 @@ void draw_legend(Svg& svg) {
 
 }  // namespace
 
-bool write_plot(const std::string& path, const RealValue& x, std::string& error) {
+bool write_plot(const std::string& path, const Value& x_value, std::string& error) {
+  const RealValue x = real_of(x_value);
   Staircase staircase;
   if (!compute_staircase(x, staircase)) {
     error = "no picture for this x: it is infinite or NaN, or ulp(x) is 0";
     return false;
   }
-  const std::string x_text(report_x_field(x).trimmed());
-  const std::string title = "(x + a) - x in " + std::string(shape_of(precision_of(x)).name) + " precision, x = " + x_text;
+  const std::string x_text(report_x_field(x_value).trimmed());
+  const std::string title = "(x + a) - x in " + std::string(shape_of(x_value.format).name) + " precision, x = " + x_text;
   Svg svg;
   svg.add("<rect width=\"760\" height=\"540\" fill=\"white\"/>");
   svg.text(380, 32, "middle", title, " font-size=\"16\"");

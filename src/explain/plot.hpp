@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "fpkernel/real_value.hpp"
+#include "explain/model/format.hpp"
 
 namespace fpsum::explain {
 
@@ -11,6 +11,6 @@ namespace fpsum::explain {
 // 3 ulp(x), computed with the dialogue's arithmetic in the mode in force.
 // Returns false with a message in `error` when x has no such picture
 // (infinite, NaN, ulp(x) zero) or the file cannot be written.
-bool write_plot(const std::string& path, const RealValue& x, std::string& error);
+bool write_plot(const std::string& path, const Value& x, std::string& error);
 
 }  // namespace fpsum::explain

@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "decimal/binary_parts.hpp"
-#include "explain/experiment_run.hpp"
-#include "explain/hex_float_input.hpp"
+#include "explain/model/experiment_run.hpp"
+#include "explain/model/hex_float_input.hpp"
 #include "fpkernel/ulp.hpp"
 
 namespace fpsum::explain {
@@ -19,9 +19,9 @@ namespace {
 RealValue eighths_of_ulp(Precision precision, int ulp_power, int eighths) {
   char text[48];
   std::snprintf(text, sizeof text, "0x%xp%d", eighths, ulp_power - 3);
-  RealValue value;
-  (void)read_hex_float(text, precision, value);
-  return value;
+  Value value;
+  (void)read_hex_float(text, format_of(precision), value);
+  return real_of(value);
 }
 
 // `value` / 2^ulp_power as a double (exact for the small multiples here).
@@ -49,12 +49,12 @@ bool compute_staircase(const RealValue& x, Staircase& staircase) {
   for (int j = 0; j <= Staircase::kSteps; ++j) {
     const RealValue a = eighths_of_ulp(precision, ulp_power, 2 * j);
     staircase.point_a.push_back(a);
-    const Sums sums = experiment_sums(x, a);
-    staircase.at_point[j] = in_ulps(sums.sum, ulp_power);
-    staircase.sum_1_at_point[j] = in_ulps(sums.sum_1, ulp_power);
+    const Sums sums = experiment_sums(value_of(x), value_of(a));
+    staircase.at_point[j] = in_ulps(real_of(sums.sum), ulp_power);
+    staircase.sum_1_at_point[j] = in_ulps(real_of(sums.sum_1), ulp_power);
     if (j == Staircase::kSteps) break;
     const RealValue middle = eighths_of_ulp(precision, ulp_power, 2 * j + 1);
-    staircase.inside[j] = in_ulps(experiment_sums(x, middle).sum, ulp_power);
+    staircase.inside[j] = in_ulps(real_of(experiment_sums(value_of(x), value_of(middle)).sum), ulp_power);
     staircase.inside_a[j] = in_ulps(middle, ulp_power);
   }
   return true;

@@ -37,9 +37,10 @@ TEST(ExplainCommandLine, StatusesAndMessagesFollowUnixConventions) {
     const char* message;
   };
   const Case cases[] = {
-      {{}, 2, "fpsum-explain: expected [precision] X [A]\nTry 'fpsum-explain --help' for more information.\n"},
+      {{}, 2, "fpsum-explain: X is missing: expected [precision] X [A]\nTry 'fpsum-explain --help' for more information.\n"},
+      {{"triple", "1", "2"}, 2, "fpsum-explain: 'triple' is not a precision: single, double or quad\nTry 'fpsum-explain --help' for more information.\n"},
       {{"--frobnicate", "1"}, 2, "fpsum-explain: unknown option '--frobnicate'\nTry 'fpsum-explain --help' for more information.\n"},
-      {{"1", "2", "3"}, 2, "fpsum-explain: expected [precision] X [A]\nTry 'fpsum-explain --help' for more information.\n"},
+      {{"1", "2", "3"}, 2, "fpsum-explain: too many operands: expected [precision] X [A]\nTry 'fpsum-explain --help' for more information.\n"},
       {{"--plot"}, 2, "fpsum-explain: --plot needs a file name\nTry 'fpsum-explain --help' for more information.\n"},
       {{"abc"}, 1, "fpsum-explain: x 'abc': not a number (syntax error)\n"},
       {{"double", "1", "1e999"}, 1, "fpsum-explain: a '1e999': cannot be converted (out of range, or not a number)\n"},
@@ -100,7 +101,9 @@ TEST(ExplainBatch, BadLinesAreReportedSkippedAndMakeTheStatusOne) {
   const RunResult run = explain(dir, {"--batch"}, "s 1e8 4\nz\nq 1e34 0\n");
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.stderr_text, "-:2: expected 'P X A'\n");
-  EXPECT_EQ(run.stdout_bytes.substr(0, run.stdout_bytes.find('\n')), "precision,x,a,a_is_ulp,ulp,sum,sum_1,x_plus_a,verdict");
+  EXPECT_EQ(run.stdout_bytes.substr(0, run.stdout_bytes.find('\n')),
+            "precision,x,a,a_is_ulp,ulp,sum,sum_1,x_plus_a,verdict,"
+            "x_typed,a_typed,x_value,a_value,ulp_value,sum_value,sum_1_value,x_plus_a_value");
   EXPECT_NE(run.stdout_bytes.find("\nsingle,1.0000000E+08,4.000000,false,"), std::string::npos);
   EXPECT_NE(run.stdout_bytes.find("\nquad,1.000000000000000000E+34,"), std::string::npos);
 }

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+
+#include "explain/model/explanation.hpp"
+
+namespace fpsum::explain {
+
+struct RowOptions {
+  bool exact = false;       // columns with every decimal digit
+  bool all_digits = false;  // never shorten those
+  bool json = false;        // a JSON object a line instead of CSV
+};
+
+// The CSV header, with the exact columns when asked.
+std::string csv_header(const RowOptions& options);
+
+// Appends one experiment's row, as CSV or as a JSON line, to `out`: the
+// report's fields without their blanks, the verdict, what was typed, each
+// value as a plain number that reads back to it, and with `exact` the exact
+// decimal expansions.
+void append_row(std::string& out, const ExperimentFacts& facts, const RowOptions& options);
+
+}  // namespace fpsum::explain

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+
+#include "explain/model/explanation.hpp"
+
+namespace fpsum::explain {
+
+struct TextOptions {
+  bool all_digits = false;  // never shorten an exact expansion
+  bool terse = false;       // leave out the lines that tell what the words mean
+};
+
+// The explanation as text for a terminal: every value as the report shows
+// it, exactly and in hexadecimal, the fields of x, a and x + a, the
+// neighbours of x, the alignment of the significands, the verdict, what
+// fpsum's two sums show, and what the floating-point mode did to subnormal
+// values.
+std::string explanation_text(const Explanation& explanation, const TextOptions& options);
+
+}  // namespace fpsum::explain

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+
+#include "explain/model/format.hpp"
+
+namespace fpsum::explain {
+
+// A value written as a plain decimal number that spreadsheets and the usual
+// number readers (Python's float(), strtod) take: the shortest text that
+// reads back to the same binary32 or binary64 value ("0.1", "1e+08"); for
+// quad 36 significant digits in scientific form, which read back to the
+// same binary128 value. Infinities and NaNs as "inf", "-inf" and "nan".
+std::string plain_number(const Value& value);
+
+}  // namespace fpsum::explain
