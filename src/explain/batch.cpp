@@ -84,17 +84,20 @@ struct SliceOutput {
   bool bad = false;
 };
 
-// Reads operand `role` of a line into `value`; a complaint or a warning
-// goes to `out` under the line's number.
-bool read_field(std::string_view text, std::string_view role, Format format, Value& value,
-                const std::string& place, SliceOutput& out) {
+// "NAME:LINE: ", the place of a complaint.
+std::string place_of(std::string_view name, long line) { return std::string(name) + ":" + std::to_string(line) + ": "; }
+
+// Reads operand `role` of line `line` into `value`; a complaint or a
+// warning goes to `out`.
+bool read_field(std::string_view text, std::string_view role, Format format, Value& value, std::string_view name,
+                long line, SliceOutput& out) {
   std::string error, warning;
   if (!read_operand_number(text, format, value, error, warning)) {
-    out.complaints += place + std::string(role) + " " + quoted_text(text) + ": " + error + "\n";
+    out.complaints += place_of(name, line) + std::string(role) + " " + quoted_text(text) + ": " + error + "\n";
     out.bad = true;
     return false;
   }
-  if (!warning.empty()) out.complaints += place + "warning: " + std::string(role) + ": " + warning + "\n";
+  if (!warning.empty()) out.complaints += place_of(name, line) + "warning: " + std::string(role) + ": " + warning + "\n";
   return true;
 }
 
@@ -104,9 +107,8 @@ void do_lines(const NumberedLine* first, const NumberedLine* last, std::string_v
   for (const NumberedLine* line = first; line != last; ++line) {
     const BatchLine parsed = split_batch_line(line->text);
     if (parsed.kind == LineKind::Empty) continue;
-    const std::string place = std::string(name) + ":" + std::to_string(line->number) + ": ";
     if (parsed.kind == LineKind::Malformed) {
-      out.complaints += place + parsed.error + "\n";
+      out.complaints += place_of(name, line->number) + parsed.error + "\n";
       out.bad = true;
       continue;
     }
@@ -114,8 +116,8 @@ void do_lines(const NumberedLine* first, const NumberedLine* last, std::string_v
     request.x_text = parsed.x;
     request.a_text = parsed.a;
     request.flushing = options.flushing;
-    if (!read_field(parsed.x, "x", parsed.format, request.x, place, out) ||
-        !read_field(parsed.a, "a", parsed.format, request.typed_a, place, out)) {
+    if (!read_field(parsed.x, "x", parsed.format, request.x, name, line->number, out) ||
+        !read_field(parsed.a, "a", parsed.format, request.typed_a, name, line->number, out)) {
       continue;
     }
     append_row(out.rows, experiment_facts(request), options.row);

@@ -9,8 +9,6 @@
 namespace fpsum::explain {
 namespace {
 
-u128 sign_mask(Format format) { return u128{1} << (shape_of(format).width() - 1); }
-
 Value with_bits(Format format, u128 bits) { return Value{format, bits}; }
 
 // One step of a non-zero value's pattern away from zero (`outward`) or
@@ -19,32 +17,9 @@ Value step(const Value& value, bool outward) { return with_bits(value.format, ou
 
 }  // namespace
 
-BitFields fields_of(const Value& value) {
-  const FormatShape shape = shape_of(value.format);
-  const int fraction_bits = shape.fraction_bits();
-  BitFields fields;
-  fields.fraction = value.bits & ((u128{1} << fraction_bits) - 1);
-  fields.biased_exponent = static_cast<unsigned>(value.bits >> fraction_bits) & shape.max_biased();
-  fields.negative = ((value.bits >> (fraction_bits + shape.exponent_bits)) & 1) != 0;
-  return fields;
-}
-
 decimal::BinaryParts parts_of(const Value& value) {
   const FormatShape shape = shape_of(value.format);
   return decimal::binary_parts_detail::split(value.bits, {shape.fraction_bits(), shape.exponent_bits});
-}
-
-bool is_zero(const Value& value) { return (value.bits & ~sign_mask(value.format)) == 0; }
-
-bool is_finite(const Value& value) { return fields_of(value).biased_exponent != shape_of(value.format).max_biased(); }
-
-bool is_nan(const Value& value) { return !is_finite(value) && fields_of(value).fraction != 0; }
-
-bool is_negative(const Value& value) { return (value.bits & sign_mask(value.format)) != 0; }
-
-bool is_subnormal(const Value& value) {
-  const BitFields fields = fields_of(value);
-  return fields.biased_exponent == 0 && fields.fraction != 0;
 }
 
 int leading_power(const Value& value) {

@@ -77,16 +77,34 @@ struct BitFields {
   unsigned biased_exponent = 0;
   u128 fraction = 0;
 };
-BitFields fields_of(const Value& value);
+
+// Inline: the predicates below sit on the path of every batch row.
+inline BitFields fields_of(const Value& value) {
+  const FormatShape shape = shape_of(value.format);
+  const int fraction_bits = shape.fraction_bits();
+  BitFields fields;
+  fields.fraction = value.bits & ((u128{1} << fraction_bits) - 1);
+  fields.biased_exponent = static_cast<unsigned>(value.bits >> fraction_bits) & shape.max_biased();
+  fields.negative = ((value.bits >> (fraction_bits + shape.exponent_bits)) & 1) != 0;
+  return fields;
+}
 
 // The value taken apart: (-1)^negative * significand * 2^exponent when finite.
 decimal::BinaryParts parts_of(const Value& value);
 
-bool is_zero(const Value& value);
-bool is_finite(const Value& value);  // zeros included
-bool is_nan(const Value& value);
-bool is_negative(const Value& value);
-bool is_subnormal(const Value& value);  // biased exponent 0, fraction not 0
+inline u128 sign_mask(Format format) { return u128{1} << (shape_of(format).width() - 1); }
+inline bool is_zero(const Value& value) { return (value.bits & ~sign_mask(value.format)) == 0; }
+inline bool is_negative(const Value& value) { return (value.bits & sign_mask(value.format)) != 0; }
+// Zeros included.
+inline bool is_finite(const Value& value) {
+  return fields_of(value).biased_exponent != shape_of(value.format).max_biased();
+}
+inline bool is_nan(const Value& value) { return !is_finite(value) && fields_of(value).fraction != 0; }
+// Biased exponent 0, fraction not 0.
+inline bool is_subnormal(const Value& value) {
+  const BitFields fields = fields_of(value);
+  return fields.biased_exponent == 0 && fields.fraction != 0;
+}
 // The exponent of the leading bit of a finite non-zero value.
 int leading_power(const Value& value);
 // The exponent of the last place of a finite value: its quantum.

@@ -62,15 +62,15 @@ TypedNumber split_typed_number(std::string_view text) {
 }
 
 std::string cut_number_warning(std::string_view text, const TypedNumber& typed) {
-  const std::string head = "fpsum reads " + quoted_text(text) + " as " + std::string(typed.value) + " and ignores " +
-                           quoted_text(typed.rest);
+  std::string_view advice;
   switch (typed.kind) {
-    case TypedNumber::Rest::DecimalComma: return head + ": use a decimal point";
-    case TypedNumber::Rest::SlashDigits: return head + ": a slash ends the number there";
+    case TypedNumber::Rest::DecimalComma: advice = ": use a decimal point"; break;
+    case TypedNumber::Rest::SlashDigits: advice = ": a slash ends the number there"; break;
     case TypedNumber::Rest::None:
-    case TypedNumber::Rest::Other: break;
+    case TypedNumber::Rest::Other: return {};
   }
-  return {};
+  return "fpsum reads " + quoted_text(text) + " as " + std::string(typed.value) + " and ignores " +
+         quoted_text(typed.rest) + std::string(advice);
 }
 
 }  // namespace fpsum::explain

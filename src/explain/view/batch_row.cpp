@@ -59,8 +59,14 @@ class RowWriter {
     out_ += name;
     out_ += "\":";
   }
+  static bool needs_quotes(std::string_view value) {
+    for (const char c : value) {
+      if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    }
+    return false;
+  }
   void csv_cell(std::string_view value) {
-    if (value.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (!needs_quotes(value)) {
       out_ += value;
       return;
     }
@@ -130,7 +136,7 @@ void append_row(std::string& out, const ExperimentFacts& facts, const RowOptions
   row.text(kValueColumns[0], facts.x_text);
   row.text(kValueColumns[1], facts.a_text);
   const Value* values[] = {&result.x, &result.a, &result.ulp, &result.sum, &result.sum_1, &result.x_plus_a};
-  for (std::size_t i = 0; i < 6; ++i) row.text(kValueColumns[i + 2], plain_number(*values[i]));
+  for (std::size_t i = 0; i < 6; ++i) row.text(kValueColumns[i + 2], plain_number(*values[i]).view());
   if (options.exact) {
     const auto cell = [&](const std::string& digits) {
       return shortened_number(digits, options.all_digits, kExactCellLimit);

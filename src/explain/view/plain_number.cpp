@@ -14,32 +14,41 @@ namespace {
 // values apart.
 constexpr int kQuadDigits = 36;
 
-std::string quad_number(const Value& value) {
+PlainNumber with_text(std::string_view text) {
+  PlainNumber number;
+  number.size = static_cast<int>(text.copy(number.text, sizeof number.text));
+  return number;
+}
+
+PlainNumber quad_number(const Value& value) {
   const decimal::BinaryParts parts = parts_of(value);
-  std::string text = parts.negative ? "-" : "";
-  if (parts.kind == decimal::BinaryParts::Kind::Zero) return text + "0";
+  if (parts.kind == decimal::BinaryParts::Kind::Zero) return with_text(parts.negative ? "-0" : "0");
   decimal::TruncatedDecimal truncated = decimal::truncated_decimal(parts, kQuadDigits + 1);
   const decimal::DecimalDigits& digits = decimal::round_digits(truncated, kQuadDigits);
-  text += digits.digit[0];
-  text += '.';
-  text.append(digits.digit.data() + 1, kQuadDigits - 1);
-  char exponent[16];
-  std::snprintf(exponent, sizeof exponent, "e%+d", digits.exponent);
-  return text + exponent;
+  PlainNumber number;
+  char* out = number.text;
+  if (parts.negative) *out++ = '-';
+  *out++ = digits.digit[0];
+  *out++ = '.';
+  for (int i = 1; i < kQuadDigits; ++i) *out++ = digits.digit[static_cast<std::size_t>(i)];
+  out += std::snprintf(out, 12, "e%+d", digits.exponent);
+  number.size = static_cast<int>(out - number.text);
+  return number;
 }
 
 template <class T>
-std::string shortest(T value) {
-  char text[64];
-  const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+PlainNumber shortest(T value) {
+  PlainNumber number;
+  const std::to_chars_result result = std::to_chars(number.text, number.text + sizeof number.text, value);
+  number.size = static_cast<int>(result.ptr - number.text);
+  return number;
 }
 
 }  // namespace
 
-std::string plain_number(const Value& value) {
-  if (is_nan(value)) return "nan";
-  if (!is_finite(value)) return is_negative(value) ? "-inf" : "inf";
+PlainNumber plain_number(const Value& value) {
+  if (is_nan(value)) return with_text("nan");
+  if (!is_finite(value)) return with_text(is_negative(value) ? "-inf" : "inf");
   switch (value.format) {
     case Format::Single: return shortest(std::get<float>(real_of(value)));
     case Format::Double: return shortest(std::get<double>(real_of(value)));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "explain/model/format.hpp"
 
@@ -12,6 +12,12 @@ namespace fpsum::explain {
 // reads back to the same binary32 or binary64 value ("0.1", "1e+08"); for
 // quad 36 significant digits in scientific form, which read back to the
 // same binary128 value. Infinities and NaNs as "inf", "-inf" and "nan".
-std::string plain_number(const Value& value);
+struct PlainNumber {
+  char text[48];
+  int size = 0;
+
+  std::string_view view() const { return {text, static_cast<std::size_t>(size)}; }
+};
+PlainNumber plain_number(const Value& value);
 
 }  // namespace fpsum::explain
