@@ -150,15 +150,19 @@ bool parse_command_line(const std::vector<std::string>& arguments, Options& opti
     error = "--batch and --plot cannot be used together";
     return false;
   }
-  if ((options.exact || options.json || options.jobs != 0) && !options.batch) {
-    error = "--exact, --json and --jobs go with --batch";
+  if ((options.exact || options.jobs != 0) && !options.batch) {
+    error = "--exact and --jobs go with --batch";
+    return false;
+  }
+  if (options.json && options.plot_file) {
+    error = "--json and --plot cannot be used together";
     return false;
   }
   return place_operands(operands, options, error);
 }
 
 std::string usage_text() {
-  return "Usage: fpsum-explain [--no-ftz] [--all-digits] [--terse] [PRECISION] X [A]\n"
+  return "Usage: fpsum-explain [--no-ftz] [--all-digits] [--terse] [--json] [PRECISION] X [A]\n"
          "       fpsum-explain --batch [--exact [--all-digits]] [--json] [--jobs N] [--no-ftz] [FILE]\n"
          "       fpsum-explain [PRECISION] --plot FILE.svg X\n"
          "Explain why fpsum's x + a absorbs a or not, with the values fpsum computes.\n"
@@ -175,7 +179,8 @@ std::string usage_text() {
          "                   or -) and write one CSV row per experiment\n"
          "  --exact          in a batch, add columns with the exact decimal values\n"
          "                   (long ones shortened unless --all-digits)\n"
-         "  --json           in a batch, write JSON lines instead of CSV\n"
+         "  --json           the explanation as one JSON object; in a batch, JSON\n"
+         "                   lines instead of CSV\n"
          "  --jobs N         in a batch, compute with N threads (default: one per\n"
          "                   processor, at most 8); the rows keep the input order\n"
          "  --plot FILE.svg  draw (x + a) - x against a from 0 to 3 ulp(x) as SVG\n"

@@ -17,6 +17,7 @@
 #include "explain/model/number_argument.hpp"
 #include "explain/model/shown_text.hpp"
 #include "explain/plot.hpp"
+#include "explain/view/explanation_json.hpp"
 #include "explain/view/explanation_text.hpp"
 #include "fpkernel/fp_mode.hpp"
 
@@ -97,8 +98,10 @@ int explain_one(const Options& options) {
       !read_operand(request.a_text, options.format, "a", request.typed_a)) {
     return kBadInput;
   }
-  const std::string text =
-      explanation_text(explain(request), TextOptions{.all_digits = options.all_digits, .terse = options.terse});
+  const Explanation explanation = explain(request);
+  const std::string text = options.json ? explanation_json(explanation)
+                                        : explanation_text(explanation, TextOptions{.all_digits = options.all_digits,
+                                                                                    .terse = options.terse});
   std::fwrite(text.data(), 1, text.size(), stdout);
   return finish_output();
 }

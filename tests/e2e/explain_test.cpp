@@ -3,7 +3,9 @@
 // batches, the SVG picture, and the same experiments run through the real
 // dialogue under a terminal and through --batch, field by field (the
 // report's fields and the console's ulp(x)).
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -123,12 +125,49 @@ TEST(ExplainPlot, WritesAnSvgThatValidatesAsXml) {
   EXPECT_EQ(explain(dir, {"--plot", "nan.svg", "NaN"}).exit_status, 1);
 }
 
-// ---- The same experiments through the dialogue and through --batch ----
+// ---- The explanation as JSON ----
 
 struct Experiment {
   char letter;
   std::string x, a;
 };
+std::vector<Experiment> random_experiments(int per_precision);
+
+// Every explanation is one JSON object that a JSON reader takes, with the
+// members the manual page lists, its verdict the text's.
+TEST(ExplainJson, EveryExplanationIsOneValidObjectWithTheTextsVerdict) {
+  TempDir dir;
+  std::string lines;
+  for (const Experiment& e : random_experiments(25)) {
+    const std::string precision = e.letter == 's' ? "single" : e.letter == 'd' ? "double" : "quad";
+    const RunResult json = explain(dir, {"--json", precision, e.x, e.a});
+    ASSERT_EQ(json.exit_status, 0) << json.stderr_text;
+    ASSERT_EQ(std::count(json.stdout_bytes.begin(), json.stdout_bytes.end(), '\n'), 1) << json.stdout_bytes;
+    const RunResult text = explain(dir, {precision, e.x, e.a});
+    const std::size_t verdict = text.stdout_bytes.find("\nverdict: ");
+    ASSERT_NE(verdict, std::string::npos);
+    const std::size_t end = text.stdout_bytes.find('\n', verdict + 1);
+    const std::string words = text.stdout_bytes.substr(verdict + 10, end - verdict - 10);
+    lines += words + "\t" + json.stdout_bytes;
+  }
+  const std::filesystem::path file = dir.path() / "explanations.txt";
+  std::ofstream(file) << lines;
+  const std::string check =
+      "python3 -c \"import json,sys\n"
+      "keys = ['format','ieee','p','exponent_bits','flush_asked','flush_to_zero','x','typed_a','a',"
+      "'x_plus_a_exact','x_plus_a','sum','sum_1','ulp','neighbours','rounding','verdict','candidates',"
+      "'sums','notes','sections','glossary']\n"
+      "for line in open(sys.argv[1]):\n"
+      "    words, text = line.rstrip('\\n').split('\\t', 1)\n"
+      "    o = json.loads(text)\n"
+      "    assert list(o) == keys, list(o)\n"
+      "    assert o['verdict']['words'] == words, (words, o['verdict'])\n"
+      "    assert o['x']['exact'] and o['x']['bits'].startswith('0x')\n"
+      "\" '" + file.string() + "'";
+  EXPECT_EQ(std::system(check.c_str()), 0);
+}
+
+// ---- The same experiments through the dialogue and through --batch ----
 
 // A decimal number with 1 to 20 digits and a power of ten in [low, high].
 std::string random_number(std::mt19937_64& random, int low, int high) {

@@ -7,6 +7,7 @@
 
 #include "explain/model/exact_of.hpp"
 #include "explain/view/digit_lines.hpp"
+#include "explain/view/json_writer.hpp"
 #include "explain/view/plain_number.hpp"
 
 namespace fpsum::explain {
@@ -39,7 +40,7 @@ class RowWriter {
   void text(std::string_view name, std::string_view value) {
     separate(name);
     if (json_) {
-      json_string(value);
+      append_json_string(out_, value);
     } else {
       csv_cell(value);
     }
@@ -74,24 +75,6 @@ class RowWriter {
     for (const char c : value) {
       if (c == '"') out_ += '"';
       out_ += c;
-    }
-    out_ += '"';
-  }
-  void json_string(std::string_view value) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out_ += '"';
-    for (const char c : value) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (c == '"' || c == '\\') {
-        out_ += '\\';
-        out_ += c;
-      } else if (byte < 0x20) {
-        out_ += "\\u00";
-        out_ += kHex[byte >> 4];
-        out_ += kHex[byte & 15];
-      } else {
-        out_ += c;
-      }
     }
     out_ += '"';
   }

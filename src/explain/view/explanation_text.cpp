@@ -146,6 +146,11 @@ void write_notes(TextBlock& block, const Explanation& explanation) {
 
 std::string explanation_text(const Explanation& explanation, const TextOptions& options) {
   TextBlock block(options.all_digits, options.terse);
+  write_explanation(block, explanation);
+  return block.text();
+}
+
+void write_explanation(TextBlock& block, const Explanation& explanation) {
   write_header(block, explanation);
   write_inputs(block, explanation);
   write_sums(block, explanation);
@@ -153,7 +158,6 @@ std::string explanation_text(const Explanation& explanation, const TextOptions& 
   write_alignment(block, explanation);
   write_verdict(block, explanation);
   write_notes(block, explanation);
-  return block.text();
 }
 
 }  // namespace fpsum::explain

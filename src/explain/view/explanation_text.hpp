@@ -19,4 +19,8 @@ struct TextOptions {
 // values.
 std::string explanation_text(const Explanation& explanation, const TextOptions& options);
 
+// The same laid out in a block, for views that take its sections apart.
+class TextBlock;
+void write_explanation(TextBlock& block, const Explanation& explanation);
+
 }  // namespace fpsum::explain

@@ -11,14 +11,15 @@ namespace fpsum::explain {
 
 void TextBlock::heading(std::string_view text) {
   tell_terms();
-  if (!lines_.empty()) lines_.emplace_back();
-  lines_.emplace_back(text);
+  sections_.push_back(TextSection{std::string(text), {}});
 }
+
+void TextBlock::line_(std::string line) { sections_.back().lines.push_back(std::move(line)); }
 
 void TextBlock::labelled(std::string_view label, std::string_view text) {
   std::string line = "  " + std::string(label);
   if (line.size() < kLabelColumn) line.append(kLabelColumn - line.size(), ' ');
-  lines_.push_back(line + std::string(text));
+  line_(line + std::string(text));
 }
 
 // Expansions of up to four lines are shown whole; a shortened one keeps its
@@ -44,20 +45,32 @@ void TextBlock::number(std::string_view label, const NumberText& number) {
 
 void TextBlock::uses(Term term) {
   const auto index = static_cast<std::size_t>(term);
-  if (terse_ || told_[index]) return;
+  if (told_[index]) return;
   told_[index] = true;
-  pending_.push_back(term);
+  used_.push_back(term);
+  if (!terse_) pending_.push_back(term);
 }
 
 void TextBlock::tell_terms() {
-  for (const Term term : pending_) lines_.push_back("  * " + std::string(term_line(term)));
+  for (const Term term : pending_) line_("  * " + std::string(term_line(term)));
   pending_.clear();
 }
 
-std::string TextBlock::text() {
+const std::vector<TextSection>& TextBlock::sections() {
   tell_terms();
+  return sections_;
+}
+
+// Sections are set apart by an empty line.
+std::string TextBlock::text() {
   std::string out;
-  for (const std::string& line : lines_) out += line + "\n";
+  for (const TextSection& section : sections()) {
+    if (!section.heading.empty()) {
+      if (!out.empty()) out += '\n';
+      out += section.heading + '\n';
+    }
+    for (const std::string& line : section.lines) out += line + '\n';
+  }
   return out;
 }
 

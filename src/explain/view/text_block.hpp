@@ -18,6 +18,13 @@ struct NumberText {
   std::string note;
 };
 
+// One section of an explanation: its heading ("" for the lines before the
+// first heading) and its lines.
+struct TextSection {
+  std::string heading;
+  std::vector<std::string> lines;
+};
+
 // Sections of an explanation, each a heading and lines with a label column:
 //   x = 0.1
 //     exact      0.1000000000000000055511151231257827021181583404541015625
@@ -36,23 +43,29 @@ class TextBlock {
   // A line in the text column under the previous one.
   void continued(std::string_view text) { labelled("", text); }
   // Lines under the label column (alignment, notes, the verdict's sentences).
-  void indented(std::string_view line) { lines_.push_back("  " + std::string(line)); }
-  void plain(std::string_view text) { lines_.emplace_back(text); }
+  void indented(std::string_view line) { line_("  " + std::string(line)); }
+  void plain(std::string_view text) { line_(std::string(text)); }
   // Marks a word of the glossary as used here.
   void uses(Term term);
 
+  // The text, each line ended by a line feed.
   std::string text();
+  // The sections, and the words of the glossary in the order of their first use.
+  const std::vector<TextSection>& sections();
+  const std::vector<Term>& terms_used() const { return used_; }
 
  private:
   static constexpr std::size_t kLabelColumn = 13;
   static constexpr std::size_t kDigitsPerLine = 64;
+  void line_(std::string line);
   void tell_terms();
 
   bool all_digits_;
   bool terse_;
-  std::vector<std::string> lines_;
+  std::vector<TextSection> sections_{1};
   std::array<bool, kTermCount> told_{};
   std::vector<Term> pending_;
+  std::vector<Term> used_;
 };
 
 }  // namespace fpsum::explain
