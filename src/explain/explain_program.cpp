@@ -11,7 +11,7 @@
 #include "explain/command_line.hpp"
 #include "explain/explanation.hpp"
 #include "explain/number_argument.hpp"
-#include "explain/plot.hpp"
+#include "explain/plot_request.hpp"
 #include "fpkernel/fp_mode.hpp"
 
 namespace fpsum::explain {
@@ -74,10 +74,14 @@ int explain_one(const Options& options) {
 }
 
 int plot(const Options& options) {
-  RealValue x;
-  if (!read_operand(options.numbers[0], options.precision, "x", x)) return kBadInput;
+  PlotRequest request{*options.plot_file, options.numbers, options.precision, AxisScale::Linear, 3};
+  if (options.plot_range != 0) request.range = options.plot_range;
+  if (options.plot_log != 0) {
+    request.scale = AxisScale::Log;
+    request.range = options.plot_log;
+  }
   std::string error;
-  if (!write_plot(*options.plot_file, x, error)) {
+  if (!write_plot(request, error)) {
     complain(error);
     return kBadInput;
   }

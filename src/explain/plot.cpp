@@ -1,172 +1,185 @@
 // SPDX-License-Identifier: MIT
-// The staircase of (x + a) - x as an SVG picture: steps, ties, the line
-// sum_1 = a and the absorbed region, axes in ulp(x) and in decimal.
+// The figure: title and ulp(x) above, the plot area with the staircases,
+// and below it one row per series and one per thing that needs words.
 #include "explain/plot.hpp"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
+#include <optional>
 
 #include "explain/format_shape.hpp"
+#include "explain/plot_axes.hpp"
+#include "explain/plot_layers.hpp"
+#include "explain/plot_svg.hpp"
+#include "explain/plot_text.hpp"
 #include "explain/report_fields.hpp"
-#include "explain/staircase.hpp"
+#include "textio/free_form_fields.hpp"
 
 namespace fpsum::explain {
 namespace {
 
-constexpr double kLeft = 100, kRight = 700, kTop = 70, kBottom = 430;
-constexpr double kMaxUlps = 3.25;  // the height of the plot, in ulp(x)
+constexpr double kWidth = 840;
+constexpr double kRowHeight = 22;
+constexpr double kBandHeight = 10;
+const char* const kColours[kMostSeries] = {"#1f4e9c", "#c0392b", "#1e8449", "#7d3c98", "#b9770e", "#117a8b"};
 
-double px(double ulps) { return kLeft + (kRight - kLeft) * ulps / 3.0; }
-double py(double ulps) {
-  if (ulps > kMaxUlps) ulps = kMaxUlps;
-  if (ulps < 0) ulps = 0;
-  return kBottom - (kBottom - kTop) * ulps / kMaxUlps;
-}
-
-std::string number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
-}
-
-// A short decimal label for an axis, written by the dialogue's edit routine.
-std::string decimal_label(const RealValue& value) {
-  const textio::EditSpec spec{textio::EditKind::Scientific, 14, 4, 0, 1, textio::ZeroRule::Fixed};
-  return std::string(edit_field(value, spec).trimmed());
-}
-
-class Svg {
- public:
-  void add(const std::string& element) { body_ += element + "\n"; }
-  void line(double x1, double y1, double x2, double y2, const std::string& style) {
-    add("<line x1=\"" + number(x1) + "\" y1=\"" + number(y1) + "\" x2=\"" + number(x2) + "\" y2=\"" + number(y2) +
-        "\" " + style + "/>");
-  }
-  void text(double x, double y, const std::string& anchor, const std::string& content, const std::string& extra = "") {
-    add("<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" text-anchor=\"" + anchor + "\"" + extra + ">" + content +
-        "</text>");
-  }
-  void dot(double x, double y, bool filled) {
-    add("<circle cx=\"" + number(x) + "\" cy=\"" + number(y) + "\" r=\"4\" stroke=\"#1f4e9c\" stroke-width=\"1.5\" fill=\"" +
-        (filled ? "#1f4e9c" : "white") + "\"/>");
-  }
-  std::string document(const std::string& title) const {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"760\" height=\"540\" viewBox=\"0 0 760 540\" "
-           "font-family=\"sans-serif\" font-size=\"12\">\n<title>" +
-           title + "</title>\n" + body_ + "</svg>\n";
-  }
-
- private:
-  std::string body_;
+// One row under the plot: a swatch (a fill, or a line of a colour) and words.
+struct Row {
+  std::string fill;    // a region's fill, or empty
+  std::string colour;  // a line's colour, or empty
+  std::string dashes;  // the line's dash pattern
+  std::string words;
 };
 
-// Where the absorbed region ends, in ulp(x): the first a at which the sum is
-// no longer 0 (that point itself is not absorbed when the sum there is not 0).
-double absorbed_end(const Staircase& s) {
-  for (int j = 0; j < Staircase::kSteps; ++j) {
-    if (j > 0 && s.at_point[j] != 0) return j / 4.0;
-    if (s.inside[j] != 0) return j / 4.0;
-  }
-  return 3.0;
+std::string precision_name(const Staircase& s) { return std::string(shape_of(precision_of(s.x)).name); }
+
+std::string ulp_words(const Staircase& s) {
+  if (s.unit_is_fpsum_ulp) return "ulp(x) = " + plain_value(s.fpsum_ulp);
+  return "ulp(x) is 0 for this subnormal x; the values around it lie " + plain_number(1, s.unit_power) + " apart";
 }
 
-void draw_axes(Svg& svg, const Staircase& s) {
-  svg.line(kLeft, kBottom, kRight + 10, kBottom, "stroke=\"black\"");
-  svg.line(kLeft, kBottom, kLeft, kTop - 10, "stroke=\"black\"");
-  for (int half = 0; half <= 6; ++half) {
-    const double x = px(half / 2.0);
-    svg.line(x, kBottom, x, kBottom + 5, "stroke=\"black\"");
-    const std::string units = half == 0 ? "0" : (half % 2 == 0 ? std::to_string(half / 2) : number(half / 2.0).substr(0, 3)) + " ulp";
-    svg.text(x, kBottom + 20, "middle", units);
-    svg.text(x, kBottom + 36, "middle", decimal_label(s.point_a[static_cast<std::size_t>(2 * half)]), " font-size=\"10\"");
-  }
-  for (int k = 0; k <= 3; ++k) {
-    const double y = py(k);
-    svg.line(kLeft - 5, y, kLeft, y, "stroke=\"black\"");
-    svg.line(kLeft, y, kRight, y, "stroke=\"#dddddd\"");
-    svg.text(kLeft - 8, y - 2, "end", k == 0 ? "0" : std::to_string(k) + " ulp");
-    svg.text(kLeft - 8, y + 11, "end", decimal_label(s.point_a[static_cast<std::size_t>(4 * k)]), " font-size=\"10\"");
-  }
-  svg.text((kLeft + kRight) / 2, kBottom + 60, "middle", "a");
-  svg.text(24, (kTop + kBottom) / 2, "middle", "(x + a) - x", " transform=\"rotate(-90 24 250)\"");
+// ulp(x) as fpsum's console line shows it, e.g. "ULP(x): 8.000000".
+std::string console_ulp(const Staircase& s) {
+  const Precision precision = precision_of(s.x);
+  const Field field = edit_field(s.fpsum_ulp, textio::free_form_real_field(precision));
+  return std::string(report_labels(precision).ulp) + std::string(field.trimmed());
 }
 
-void draw_steps(Svg& svg, const Staircase& s) {
-  const std::string sum_style = "stroke=\"#1f4e9c\" stroke-width=\"2.5\"";
-  if (sum_follows_a(s)) {  // no steps: the sum is a itself
-    svg.line(px(0), py(0), px(3), py(s.at_point[Staircase::kSteps]), sum_style);
-    svg.text(px(1.6), py(1.0), "start", "x is 0 to the arithmetic: (x + a) - x = a");
-    return;
-  }
-  for (int j = 0; j < Staircase::kSteps; ++j) {
-    svg.line(px(j / 4.0), py(s.inside[j]), px((j + 1) / 4.0), py(s.inside[j]), sum_style);
-  }
-  // At a point where the steps change, its own value is a dot and the open
-  // ends of the steps are rings: a tie shows which side it rounded to.
-  for (int j = 1; j < Staircase::kSteps; ++j) {
-    const bool changes = s.inside[j - 1] != s.inside[j] || s.at_point[j] != s.inside[j];
-    if (!changes) continue;
-    if (s.at_point[j] != s.inside[j - 1]) svg.dot(px(j / 4.0), py(s.inside[j - 1]), false);
-    if (s.at_point[j] != s.inside[j]) svg.dot(px(j / 4.0), py(s.inside[j]), false);
-    svg.dot(px(j / 4.0), py(s.at_point[j]), true);
-  }
+bool any(const std::vector<PlotSeries>& series, bool (*test)(const Staircase&)) {
+  return std::any_of(series.begin(), series.end(), [test](const PlotSeries& one) { return test(one.staircase); });
 }
 
-void draw_sum_1(Svg& svg, const Staircase& s) {
-  std::string points;
-  for (int j = 0; j <= Staircase::kSteps; ++j) {
-    if (std::isnan(s.sum_1_at_point[j])) continue;
-    points += number(px(j / 4.0)) + "," + number(py(s.sum_1_at_point[j])) + " ";
-  }
-  svg.add("<polyline points=\"" + points + "\" fill=\"none\" stroke=\"#888888\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"/>");
+bool has_outcome(const Staircase& s, Outcome outcome) {
+  return std::any_of(s.samples.begin(), s.samples.end(), [outcome](const auto& x) { return x.outcome == outcome; });
 }
 
-// One row under the axis label: the region, the steps, the line.
-void draw_legend(Svg& svg) {
-  const double y = kBottom + 85;
-  svg.add("<rect x=\"" + number(kLeft) + "\" y=\"" + number(y - 10) + "\" width=\"18\" height=\"10\" fill=\"#fbd9b5\"/>");
-  svg.text(kLeft + 26, y, "start", "absorbed: x + a rounds back to x");
-  svg.line(kLeft + 250, y - 4, kLeft + 268, y - 4, "stroke=\"#1f4e9c\" stroke-width=\"2.5\"");
-  svg.text(kLeft + 276, y, "start", "sum = (x + a) - x");
-  svg.line(kLeft + 420, y - 4, kLeft + 438, y - 4, "stroke=\"#888888\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"");
-  svg.text(kLeft + 446, y, "start", "sum_1 = x - x + a");
+const char* region_words(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Absorbed: return "absorbed: x + a rounds back to x, so (x + a) \u2212 x = 0";
+    case Outcome::ReadAsZero:
+      return "a is read as 0: a subnormal under denormals-are-zero (fpsum's mode; --no-ftz turns it off)";
+    case Outcome::FlushedResult:
+      return "x + a \u2260 x, but (x + a) \u2212 x is subnormal and flush-to-zero makes it 0";
+    case Outcome::Overflow: return "x + a overflows to infinity: (x + a) \u2212 x is infinite and not drawn";
+    case Outcome::ZeroA:
+    case Outcome::Kept: break;
+  }
+  return "";
+}
+
+std::vector<Row> rows_of(const std::vector<PlotSeries>& series) {
+  std::vector<Row> rows;
+  const bool several = series.size() > 1;
+  for (std::size_t i = 0; i < series.size(); ++i) {
+    const Staircase& s = series[i].staircase;
+    const std::string name = precision_name(s) + ", x = " + series[i].x_text;
+    rows.push_back({"", several ? kColours[i] : kColours[0], "", several ? name + ": " + ulp_words(s) : "(x + a) \u2212 x"});
+  }
+  rows.push_back({"", "#777777", "6 4", "x \u2212 x + a, which is a"});
+  for (Outcome outcome : {Outcome::Absorbed, Outcome::ReadAsZero, Outcome::FlushedResult, Outcome::Overflow}) {
+    const bool present = std::any_of(series.begin(), series.end(),
+                                     [outcome](const PlotSeries& one) { return has_outcome(one.staircase, outcome); });
+    if (present) rows.push_back({region_fill(outcome), "", "", region_words(outcome)});
+  }
+  if (any(series, [](const Staircase& s) { return s.x_read_as_zero; })) {
+    rows.push_back({"", "", "", "x is 0 to the arithmetic (zero, or a subnormal read as 0): (x + a) \u2212 x = a"});
+  }
+  if (any(series, [](const Staircase& s) { return s.between_points_empty; })) {
+    rows.push_back({"", "", "", "\u25cf a takes only the values at the dots here: the format holds none between them"});
+  }
+  const auto fine = [](const Staircase& s) {
+    return !s.x_read_as_zero && std::any_of(s.samples.begin(), s.samples.end(),
+                                            [](const auto& x) { return x.role == SampleRole::Probe; });
+  };
+  if (any(series, fine)) {
+    rows.push_back({"", "", "", "where the steps are too fine to draw, the line joins the results at a few values of a"});
+  }
+  for (std::size_t i = 0; i < series.size(); ++i) {
+    const Staircase& s = series[i].staircase;
+    if (s.spacing_changes.empty()) continue;
+    const SpacingChange& change = s.spacing_changes.front();
+    const std::string plain = plain_number(1, change.power);
+    const std::string value = plain.find('^') == std::string::npos ? (change.negative ? " (\u2212" : " (") + plain + ")" : "";
+    rows.push_back({"", kColours[several ? i : 0], "2 3",
+                    "x + a = " + power_of_two_text(change.negative, change.power) + value + ": the values lie " +
+                        plain_number(1, change.spacing_below) + " apart between it and 0, " +
+                        plain_number(1, change.spacing_below + 1) + " apart beyond it"});
+  }
+  return rows;
+}
+
+void draw_row(Svg& svg, const Row& row, double y) {
+  const double x = 40;
+  if (!row.fill.empty()) {
+    svg.rect({x, y - 11}, 28, 14, "fill=\"" + row.fill + "\" stroke=\"#999999\" stroke-width=\"0.5\"");
+  } else if (!row.colour.empty()) {
+    svg.line({x, y - 4}, {x + 28, y - 4},
+             "stroke=\"" + row.colour + "\" stroke-width=\"2.5\"" +
+                 (row.dashes.empty() ? "" : " stroke-dasharray=\"" + row.dashes + "\""));
+  }
+  svg.text({x + 38, y}, "start", row.words);
+}
+
+std::string title_of(const std::vector<PlotSeries>& series) {
+  if (series.size() > 1) return "(x + a) \u2212 x against a";
+  return "(x + a) \u2212 x against a, " + precision_name(series[0].staircase) + " precision, x = " + series[0].x_text;
+}
+
+// The ulp(x) all series share, when they do.
+std::optional<int> common_ulp(const std::vector<PlotSeries>& series) {
+  const int unit = series[0].staircase.unit_power;
+  for (const PlotSeries& one : series) {
+    if (one.staircase.unit_power != unit || !one.staircase.unit_is_fpsum_ulp) return std::nullopt;
+  }
+  return unit;
+}
+
+
+double highest_sum(const std::vector<PlotSeries>& series) {
+  double highest = 0;
+  for (const PlotSeries& one : series) {
+    for (const StaircaseSample& sample : one.staircase.samples) highest = std::max({highest, sample.sum, sample.sum_1});
+  }
+  return highest;
 }
 
 }  // namespace
 
-bool write_plot(const std::string& path, const RealValue& x, std::string& error) {
-  Staircase staircase;
-  if (!compute_staircase(x, staircase)) {
-    error = "no picture for this x: it is infinite or NaN, or ulp(x) is 0";
-    return false;
-  }
-  const std::string x_text(report_x_field(x).trimmed());
-  const std::string title = "(x + a) - x in " + std::string(shape_of(precision_of(x)).name) + " precision, x = " + x_text;
+std::string plot_svg(const std::vector<PlotSeries>& series) {
+  if (series.empty()) return {};
+  const bool several = series.size() > 1;
+  const Staircase& first = series[0].staircase;
+  const PlotArea area{130, kWidth - 50, several ? 70.0 : 110.0, several ? 400.0 : 440.0};
+  const PlotScale scale(first.span, highest_sum(series), area);
   Svg svg;
-  svg.add("<rect width=\"760\" height=\"540\" fill=\"white\"/>");
-  svg.text(380, 32, "middle", title, " font-size=\"16\"");
-  const double end = absorbed_end(staircase);
-  svg.add("<rect x=\"" + number(kLeft) + "\" y=\"" + number(kTop) + "\" width=\"" + number(px(end) - kLeft) +
-          "\" height=\"" + number(kBottom - kTop) + "\" fill=\"#fbd9b5\"/>");
-  draw_axes(svg, staircase);
-  draw_sum_1(svg, staircase);
-  draw_steps(svg, staircase);
-  draw_legend(svg);
-  const std::string document = svg.document(title);
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (file == nullptr) {
-    error = path + ": " + std::strerror(errno);
-    return false;
+  svg.text({kWidth / 2, 32}, "middle", title_of(series), "font-size=\"18\" font-weight=\"bold\"");
+  if (!several) {
+    svg.text({kWidth / 2, 58}, "middle", ulp_words(first), "font-size=\"15\"");
+    svg.text({kWidth / 2, 78}, "middle", "fpsum's console shows " + console_ulp(first), "fill=\"#333333\"");
   }
-  const bool written = std::fwrite(document.data(), 1, document.size(), file) == document.size();
-  if (std::fclose(file) != 0 || !written) {
-    error = path + ": write error";
-    return false;
+  const double bands_top = area.bottom + 64;
+  for (std::size_t i = 0; i < series.size(); ++i) {
+    const Staircase& s = series[i].staircase;
+    if (several) {
+      const double top = bands_top + static_cast<double>(i) * kBandHeight;
+      svg.rect({area.left - 14, top + 1}, 8, kBandHeight - 2, std::string("fill=\"") + kColours[i] + "\"");
+      draw_regions(svg, scale, s, top + 1, top + kBandHeight - 1);
+    } else {
+      draw_regions(svg, scale, s, area.top, area.bottom);
+    }
   }
-  return true;
+  draw_axes(svg, scale, first.span.top_power, common_ulp(series));
+  for (std::size_t i = 0; i < series.size(); ++i) {
+    draw_spacing_changes(svg, scale, series[i].staircase, kColours[i]);
+    draw_sum_1(svg, scale, series[i].staircase);
+  }
+  for (std::size_t i = 0; i < series.size(); ++i) draw_steps(svg, scale, series[i].staircase, kColours[i]);
+  const std::vector<Row> rows = rows_of(series);
+  double y = bands_top + (several ? static_cast<double>(series.size()) * kBandHeight + 8 : 0) + 14;
+  for (const Row& row : rows) {
+    draw_row(svg, row, y);
+    y += kRowHeight;
+  }
+  return svg.document(kWidth, y, title_of(series), region_patterns());
 }
 
 }  // namespace fpsum::explain

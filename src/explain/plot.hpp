@@ -2,15 +2,25 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "fpkernel/real_value.hpp"
+#include "explain/staircase.hpp"
 
 namespace fpsum::explain {
 
-// Writes to `path` an SVG picture of (x + a) - x against a for a from 0 to
-// 3 ulp(x), computed with the dialogue's arithmetic in the mode in force.
-// Returns false with a message in `error` when x has no such picture
-// (infinite, NaN, ulp(x) zero) or the file cannot be written.
-bool write_plot(const std::string& path, const RealValue& x, std::string& error);
+// One staircase of a figure and the x it is for, as typed.
+struct PlotSeries {
+  Staircase staircase;
+  std::string x_text;
+};
+
+inline constexpr std::size_t kMostSeries = 6;
+
+// The SVG picture of one to kMostSeries staircases that share one span:
+// the steps of (x + a) - x with their ties, the line x - x + a = a, the
+// regions where a is absorbed, read as 0, flushed or overflows, the places
+// where the spacing changes, ulp(x) and the axes. It lays out the data as
+// it is and computes nothing of the arithmetic again.
+std::string plot_svg(const std::vector<PlotSeries>& series);
 
 }  // namespace fpsum::explain
