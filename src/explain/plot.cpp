@@ -57,8 +57,6 @@ const char* region_words(Outcome outcome) {
     case Outcome::Absorbed: return "absorbed: x + a rounds back to x, so (x + a) \u2212 x = 0";
     case Outcome::ReadAsZero:
       return "a is read as 0: a subnormal under denormals-are-zero (fpsum's mode; --no-ftz turns it off)";
-    case Outcome::FlushedResult:
-      return "x + a \u2260 x, but (x + a) \u2212 x is subnormal and flush-to-zero makes it 0";
     case Outcome::Overflow: return "x + a overflows to infinity: (x + a) \u2212 x is infinite and not drawn";
     case Outcome::ZeroA:
     case Outcome::Kept: break;
@@ -75,7 +73,7 @@ std::vector<Row> rows_of(const std::vector<PlotSeries>& series) {
     rows.push_back({"", several ? kColours[i] : kColours[0], "", several ? name + ": " + ulp_words(s) : "(x + a) \u2212 x"});
   }
   rows.push_back({"", "#777777", "6 4", "x \u2212 x + a, which is a"});
-  for (Outcome outcome : {Outcome::Absorbed, Outcome::ReadAsZero, Outcome::FlushedResult, Outcome::Overflow}) {
+  for (Outcome outcome : {Outcome::Absorbed, Outcome::ReadAsZero, Outcome::Overflow}) {
     const bool present = std::any_of(series.begin(), series.end(),
                                      [outcome](const PlotSeries& one) { return has_outcome(one.staircase, outcome); });
     if (present) rows.push_back({region_fill(outcome), "", "", region_words(outcome)});

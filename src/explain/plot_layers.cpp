@@ -46,7 +46,6 @@ std::string region_fill(Outcome outcome) {
   switch (outcome) {
     case Outcome::Absorbed: return "#fbd9b5";
     case Outcome::ReadAsZero: return "url(#read-as-zero)";
-    case Outcome::FlushedResult: return "url(#flushed)";
     case Outcome::Overflow: return "url(#overflow)";
     case Outcome::ZeroA:
     case Outcome::Kept: break;
@@ -57,12 +56,12 @@ std::string region_fill(Outcome outcome) {
 std::string region_patterns() {
   const auto hatch = [](const char* id, const char* ground, const char* stroke) {
     return std::string("<pattern id=\"") + id +
-           "\" width=\"8\" height=\"8\" patternUnits=\"userSpaceOnUse\" patternTransform=\"rotate(45)\">"
-           "<rect width=\"8\" height=\"8\" fill=\"" + ground + "\"/><line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"8\" stroke=\"" +
-           stroke + "\" stroke-width=\"3\"/></pattern>\n";
+           "\" width=\"8.00\" height=\"8.00\" patternUnits=\"userSpaceOnUse\" patternTransform=\"rotate(45)\">"
+           "<rect width=\"8.00\" height=\"8.00\" fill=\"" + ground +
+           "\"/><line x1=\"0.00\" y1=\"0.00\" x2=\"0.00\" y2=\"8.00\" stroke=\"" + stroke +
+           "\" stroke-width=\"3\"/></pattern>\n";
   };
-  return hatch("read-as-zero", "#e4ecf7", "#8fa9d6") + hatch("flushed", "#f1e6f6", "#c39bd3") +
-         hatch("overflow", "#eeeeee", "#b0b0b0");
+  return hatch("read-as-zero", "#e4ecf7", "#8fa9d6") + hatch("overflow", "#eeeeee", "#b0b0b0");
 }
 
 void draw_regions(Svg& svg, const PlotScale& scale, const Staircase& s, double top, double bottom) {

@@ -10,7 +10,7 @@
 namespace fpsum::explain {
 
 // The fill of the region of an outcome where a does not reach the sum
-// (absorbed, read as 0, flushed, overflow); empty for the others.
+// (absorbed, read as 0, overflow); empty for the others.
 std::string region_fill(Outcome outcome);
 // The <defs> the fills refer to.
 std::string region_patterns();

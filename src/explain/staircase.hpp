@@ -38,7 +38,6 @@ enum class Outcome : unsigned char {
   Kept,           // x + a differs from x and (x + a) - x is what is left of a
   Absorbed,       // x + a rounded back to x: the sum is 0
   ReadAsZero,     // a is a subnormal that denormals-are-zero reads as 0
-  FlushedResult,  // x + a differs from x, but (x + a) - x is subnormal and flush-to-zero made it 0
   Overflow,       // x + a rounds to infinity: the sum is infinite and has no place in the picture
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // One point of the staircase: the experiment's sums for one a, and whether
-// a was absorbed, read as zero, or lost to flush-to-zero or to overflow.
+// a was absorbed, read as zero, or lost to overflow. (Under flush-to-zero a
+// non-zero (x + a) - x is a multiple of the spacing at x that is at least
+// the smallest normal once a is, so the result itself is never flushed.)
 #include "explain/staircase_sample.hpp"
 
 #include <cmath>
@@ -26,13 +28,12 @@ RealValue x_plus_a(const RealValue& x, const RealValue& a) {
       x);
 }
 
-Outcome outcome_of(const RealValue& x, const RealValue& a, const Sums& sums) {
+Outcome outcome_of(const RealValue& x, const RealValue& a) {
   if (decimal::binary_parts(a).kind == Kind::Zero) return Outcome::ZeroA;
   if (read_as_zero(a)) return Outcome::ReadAsZero;
   const RealValue rounded = x_plus_a(x, a);
   if (decimal::binary_parts(rounded).kind == Kind::Infinity) return Outcome::Overflow;
   if (bits_of(rounded) == bits_of(x)) return Outcome::Absorbed;
-  if (decimal::binary_parts(sums.sum).kind == Kind::Zero) return Outcome::FlushedResult;
   return Outcome::Kept;
 }
 
@@ -59,7 +60,7 @@ StaircaseSample sample_of(const RealValue& x, const RealValue& a, SampleRole rol
   StaircaseSample sample;
   sample.a = a;
   sample.role = role;
-  sample.outcome = outcome_of(x, a, sums);
+  sample.outcome = outcome_of(x, a);
   sample.position = scaled(a, reference_power);
   sample.sum = sample.outcome == Outcome::Overflow ? 0.0 : scaled(sums.sum, reference_power);
   sample.sum_1 = scaled(sums.sum_1, reference_power);
