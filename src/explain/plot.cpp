@@ -93,7 +93,7 @@ std::vector<Row> rows_of(const std::vector<PlotSeries>& series) {
   }
   for (std::size_t i = 0; i < series.size(); ++i) {
     const Staircase& s = series[i].staircase;
-    if (s.spacing_changes.empty()) continue;
+    if (s.spacing_changes.empty() || !has_steps(s)) continue;
     const SpacingChange& change = s.spacing_changes.front();
     const std::string plain = plain_number(1, change.power);
     const std::string value = plain.find('^') == std::string::npos ? (change.negative ? " (\u2212" : " (") + plain + ")" : "";

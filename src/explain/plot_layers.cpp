@@ -2,6 +2,7 @@
 // What the picture draws of one staircase, from its samples as they are.
 #include "explain/plot_layers.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -121,8 +122,13 @@ void draw_sum_1(Svg& svg, const PlotScale& scale, const Staircase& s) {
   svg.polyline(points, "stroke=\"#777777\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"");
 }
 
+bool has_steps(const Staircase& s) {
+  return std::any_of(s.samples.begin(), s.samples.end(), [](const auto& x) { return x.role != SampleRole::Probe; });
+}
+
 void draw_spacing_changes(Svg& svg, const PlotScale& scale, const Staircase& s, const std::string& colour) {
   const PlotArea& area = scale.area();
+  if (!has_steps(s)) return;
   for (std::size_t i = 0; i < s.spacing_changes.size(); ++i) {
     const SpacingChange& change = s.spacing_changes[i];
     const double x = scale.x(change.position);

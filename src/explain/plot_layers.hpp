@@ -27,7 +27,11 @@ void draw_steps(Svg& svg, const PlotScale& scale, const Staircase& staircase, co
 // The line x - x + a, dashed.
 void draw_sum_1(Svg& svg, const PlotScale& scale, const Staircase& staircase);
 
-// A dashed vertical line at each change of spacing, the first one named.
+// Whether any step of the staircase is drawn (not only probes joined).
+bool has_steps(const Staircase& staircase);
+
+// A dashed vertical line at each change of spacing, the first one named;
+// none for a staircase without steps, where no step shows the change.
 void draw_spacing_changes(Svg& svg, const PlotScale& scale, const Staircase& staircase, const std::string& colour);
 
 }  // namespace fpsum::explain
