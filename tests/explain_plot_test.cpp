@@ -2,9 +2,11 @@
 // The picture as SVG: exact plain-number labels, ulp(x) and the words for
 // each corner on the figure, finite coordinates for every x, the same bytes
 // on every run.
+#include <algorithm>
 #include <cmath>
-#include <regex>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -55,20 +57,28 @@ Drawn draw(Precision precision, const char* x_text, bool flushing, AxisScale sca
   return drawn;
 }
 
-// Every number in a coordinate attribute is a plain finite decimal.
+// "-12.34": a finite decimal with two places, as every coordinate is written.
+bool is_coordinate(std::string_view text) {
+  if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+  const std::size_t point = text.find('.');
+  if (point == 0 || point == std::string_view::npos || text.size() != point + 3) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+}
+
+// Every number in a coordinate attribute is a plain finite decimal (a
+// polyline's points are pairs "x,y" separated by blanks).
 void expect_finite_coordinates(const std::string& svg, const std::string& where) {
-  static const std::regex attribute(
-      R"re(\s(x|y|x1|y1|x2|y2|cx|cy|r|width|height|points)="([^"]*)")re");
-  static const std::regex number(R"re(-?[0-9]+\.[0-9]{2}(,-?[0-9]+\.[0-9]{2})?)re");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), attribute); it != std::sregex_iterator(); ++it) {
-    const std::string values = (*it)[2];
-    std::size_t from = 0;
-    while (from <= values.size()) {
-      const std::size_t blank = values.find(' ', from);
-      const std::string one = values.substr(from, blank == std::string::npos ? std::string::npos : blank - from);
-      ASSERT_TRUE(std::regex_match(one, number)) << where << ": " << (*it)[0];
-      if (blank == std::string::npos) break;
-      from = blank + 1;
+  for (const char* name : {" x=\"", " y=\"", " x1=\"", " y1=\"", " x2=\"", " y2=\"", " cx=\"", " cy=\"", " r=\"",
+                           " width=\"", " height=\"", " points=\""}) {
+    for (std::size_t at = svg.find(name); at != std::string::npos; at = svg.find(name, at + 1)) {
+      const std::size_t from = at + std::strlen(name);
+      const std::string value = svg.substr(from, svg.find('"', from) - from);
+      std::size_t start = 0;
+      while (start <= value.size()) {
+        const std::size_t end = std::min(value.find_first_of(", ", start), value.size());
+        ASSERT_TRUE(is_coordinate(std::string_view(value).substr(start, end - start))) << where << ": " << name << value;
+        start = end + 1;
+      }
     }
   }
 }
