@@ -19,9 +19,8 @@ std::string directory_of(const std::string& name) {
   return slash == 0 ? "/" : name.substr(0, slash);
 }
 
-// Whether the symbolic link `name` may be followed: a link owned by someone
-// else, in a sticky directory that all may write and that the link's owner
-// owns while we do not, may have been planted there to make us write through it.
+}  // namespace
+
 bool link_may_be_followed(const std::string& name) {
   struct stat link {}, directory {};
   if (::lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
@@ -31,8 +30,6 @@ bool link_may_be_followed(const std::string& name) {
   const bool shared_sticky = (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
   return !shared_sticky || link.st_uid == directory.st_uid;
 }
-
-}  // namespace
 
 int open_report_file(const std::string& name, int flags) {
   // First without following a link in the last component: the common case,

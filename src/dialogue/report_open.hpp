@@ -13,6 +13,12 @@ namespace fpsum::dialogue {
 // A refused link fails with EACCES. Returns the descriptor, or -1 with errno.
 int open_report_file(const std::string& name, int flags);
 
+// Whether the symbolic link `name` may be followed by this process (true
+// when `name` is no link): not when another user owns it and it lies in a
+// sticky directory that all may write and that the link's owner does not
+// own, where it may have been planted to make us write through it.
+bool link_may_be_followed(const std::string& name);
+
 // Takes the run's advisory lock on the open report: true when it is held,
 // or when the file system keeps no such locks; false (errno EWOULDBLOCK)
 // when another run holds the file.

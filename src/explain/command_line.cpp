@@ -7,6 +7,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "explain/view/plot.hpp"
+
 namespace fpsum::explain {
 namespace {
 
@@ -54,6 +56,28 @@ bool parse_jobs(std::string_view text, unsigned& jobs) {
   return true;
 }
 
+// The picture's options: --range K and --log K (or --range=K, --log=K).
+// Returns false when `argument` is none of them; else consumes its number.
+bool plot_option(const std::vector<std::string>& arguments, std::size_t& i, Options& options, std::string& error) {
+  const std::string& argument = arguments[i];
+  const bool log = argument == "--log" || argument.rfind("--log=", 0) == 0;
+  if (!log && argument != "--range" && argument.rfind("--range=", 0) != 0) return false;
+  const std::string name = log ? "--log" : "--range";
+  const int most = log ? kMostLogOctaves : kMostUlps;
+  std::string text;
+  if (argument == name) {
+    if (i + 1 < arguments.size()) text = arguments[++i];
+  } else {
+    text = argument.substr(name.size() + 1);
+  }
+  unsigned value = 0;
+  if (!parse_jobs(text, value) || value > static_cast<unsigned>(most)) {
+    error = name + " takes a number from 1 to " + std::to_string(most);
+  }
+  (log ? options.plot_log : options.plot_range) = static_cast<int>(value);
+  return true;
+}
+
 // Gives the operands their meaning once all options are known.
 bool place_operands(const std::vector<std::string>& operands, Options& options, std::string& error) {
   if (options.batch) {
@@ -69,21 +93,21 @@ bool place_operands(const std::vector<std::string>& operands, Options& options, 
     if (const auto format = precision_word(operands.front())) {
       options.format = *format;
       first = 1;
-    } else if (operands.size() > 1 && misspelt_precision(operands.front())) {
+    } else if (!options.plot_file && operands.size() > 1 && misspelt_precision(operands.front())) {
       error = "'" + operands.front() + "' is not a precision: single, double or quad";
       return false;
     }
   }
   options.numbers.assign(operands.begin() + static_cast<std::ptrdiff_t>(first), operands.end());
-  if (options.plot_file && options.numbers.size() != 1) {
-    error = "--plot needs exactly one number X";
+  if (options.plot_file && (options.numbers.empty() || options.numbers.size() > kMostSeries)) {
+    error = "--plot needs one to " + std::to_string(kMostSeries) + " numbers X";
     return false;
   }
   if (options.numbers.empty()) {
     error = "X is missing: expected [precision] X [A]";
     return false;
   }
-  if (options.numbers.size() > 2) {
+  if (!options.plot_file && options.numbers.size() > 2) {
     error = "too many operands: expected [precision] X [A]";
     return false;
   }
@@ -140,6 +164,8 @@ bool parse_command_line(const std::vector<std::string>& arguments, Options& opti
       options.plot_file = arguments[++i];
     } else if (argument.rfind("--plot=", 0) == 0) {
       options.plot_file = argument.substr(7);
+    } else if (plot_option(arguments, i, options, error)) {
+      if (!error.empty()) return false;
     } else {
       error = "unknown option '" + argument + "'";
       return false;
@@ -148,6 +174,14 @@ bool parse_command_line(const std::vector<std::string>& arguments, Options& opti
   if (options.help || options.version) return true;
   if (options.batch && options.plot_file) {
     error = "--batch and --plot cannot be used together";
+    return false;
+  }
+  if ((options.plot_range != 0 || options.plot_log != 0) && !options.plot_file) {
+    error = "--range and --log go with --plot";
+    return false;
+  }
+  if (options.plot_range != 0 && options.plot_log != 0) {
+    error = "--range and --log cannot be used together";
     return false;
   }
   if ((options.exact || options.jobs != 0) && !options.batch) {
@@ -164,7 +198,7 @@ bool parse_command_line(const std::vector<std::string>& arguments, Options& opti
 std::string usage_text() {
   return "Usage: fpsum-explain [--no-ftz] [--all-digits] [--terse] [--json] [PRECISION] X [A]\n"
          "       fpsum-explain --batch [--exact [--all-digits]] [--json] [--jobs N] [--no-ftz] [FILE]\n"
-         "       fpsum-explain [PRECISION] --plot FILE.svg X\n"
+         "       fpsum-explain [--no-ftz] [PRECISION] --plot FILE.svg [--range K | --log K] X...\n"
          "Explain why fpsum's x + a absorbs a or not, with the values fpsum computes.\n"
          "\n"
          "PRECISION is single (the default), double or quad (or s, d, q). X and A are\n"
@@ -183,7 +217,12 @@ std::string usage_text() {
          "                   lines instead of CSV\n"
          "  --jobs N         in a batch, compute with N threads (default: one per\n"
          "                   processor, at most 8); the rows keep the input order\n"
-         "  --plot FILE.svg  draw (x + a) - x against a from 0 to 3 ulp(x) as SVG\n"
+         "  --plot FILE.svg  draw (x + a) - x against a from 0 to 3 ulp(x) as SVG, for\n"
+         "                   up to 6 x in one figure (each X may be P:X, e.g. d:1e16);\n"
+         "                   FILE is replaced whole (- for standard output)\n"
+         "  --range K        with --plot, a from 0 to K ulp(x) (1 to 64)\n"
+         "  --log K          with --plot, a from ulp(x)/2^K to 2^K ulp(x) on\n"
+         "                   logarithmic axes (K from 1 to 20)\n"
          "  -h, --help       show this help and exit\n"
          "      --version    show the version and exit\n"
          "\n"

@@ -22,8 +22,10 @@ struct Options {
   std::string batch_file = "-";
   unsigned jobs = 0;  // --jobs N: threads for a batch; 0: one per processor, at most 8
   std::optional<std::string> plot_file;  // --plot FILE.svg
+  int plot_range = 0;                    // --range K: a from 0 to K ulp(x); 0 when not given
+  int plot_log = 0;                      // --log K: a from ulp/2^K to 2^K ulp, log-scaled; 0 when not given
   Format format = Format::Single;
-  std::vector<std::string> numbers;  // X [A]
+  std::vector<std::string> numbers;  // X [A], or the x of each series of a plot
 };
 
 // Reads the arguments after the program name. Returns false with a message

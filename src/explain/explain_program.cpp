@@ -16,7 +16,7 @@
 #include "explain/model/explanation.hpp"
 #include "explain/model/number_argument.hpp"
 #include "explain/model/shown_text.hpp"
-#include "explain/plot.hpp"
+#include "explain/plot_request.hpp"
 #include "explain/view/explanation_json.hpp"
 #include "explain/view/explanation_text.hpp"
 #include "fpkernel/fp_mode.hpp"
@@ -107,10 +107,17 @@ int explain_one(const Options& options) {
 }
 
 int plot(const Options& options) {
-  Value x;
-  if (!read_operand(options.numbers[0], options.format, "x", x)) return kBadInput;
+  PlotRequest request{*options.plot_file, options.numbers, options.format, AxisScale::Linear, 3};
+  if (options.plot_range != 0) request.range = options.plot_range;
+  if (options.plot_log != 0) {
+    request.scale = AxisScale::Log;
+    request.range = options.plot_log;
+  }
   std::string error;
-  if (!write_plot(*options.plot_file, x, error)) {
+  std::vector<std::string> warnings;
+  const bool written = write_plot(request, error, warnings);
+  for (const std::string& warning : warnings) complain("warning: " + warning);
+  if (!written) {
     complain(error);
     return kBadInput;
   }

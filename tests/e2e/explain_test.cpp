@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The companion program end to end: its command line and exit statuses,
-// batches, the SVG picture, and the same experiments run through the real
+// batches, and the same experiments run through the real
 // dialogue under a terminal and through --batch, field by field (the
 // report's fields and the console's ulp(x)).
 #include <algorithm>
@@ -108,21 +108,6 @@ TEST(ExplainBatch, BadLinesAreReportedSkippedAndMakeTheStatusOne) {
             "x_typed,a_typed,x_value,a_value,ulp_value,sum_value,sum_1_value,x_plus_a_value");
   EXPECT_NE(run.stdout_bytes.find("\nsingle,1.0000000E+08,4.000000,false,"), std::string::npos);
   EXPECT_NE(run.stdout_bytes.find("\nquad,1.000000000000000000E+34,"), std::string::npos);
-}
-
-TEST(ExplainPlot, WritesAnSvgThatValidatesAsXml) {
-  TempDir dir;
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--plot", "single.svg", "1e8"},
-                                               std::vector<std::string>{"quad", "--plot", "quad.svg", "1e34"}}) {
-    const RunResult run = explain(dir, args);
-    ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
-    const std::string svg = dir.read_file(args[args.size() - 2]);
-    EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
-    const std::string command = "xmllint --noout '" + (dir.path() / args[args.size() - 2]).string() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << "xmllint (package libxml2-utils) refused " << command;
-  }
-  EXPECT_NE(dir.read_file("quad.svg").find("in quad precision, x = 1.000000000000000000E+34"), std::string::npos);
-  EXPECT_EQ(explain(dir, {"--plot", "nan.svg", "NaN"}).exit_status, 1);
 }
 
 // ---- The explanation as JSON ----

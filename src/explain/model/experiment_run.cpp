@@ -57,4 +57,14 @@ Value add_values(const Value& x, const Value& a) {
   });
 }
 
+Value fpsum_ulp(const Value& x) {
+  return std::visit([](const auto& typed_x) { return value_of(ulp(typed_x)); }, real_of(x));
+}
+
+bool compares_equal_to_zero(const Value& a) {
+  return std::visit(
+      [](const auto& typed_a) { return dialogue::Variant<std::decay_t<decltype(typed_a)>>::is_zero(typed_a); },
+      real_of(a));
+}
+
 }  // namespace fpsum::explain

@@ -32,4 +32,8 @@ Sums experiment_sums(const Value& x, const Value& a);
 // x + a rounded once by the format's arithmetic in the mode in force.
 Value add_values(const Value& x, const Value& a);
 
+// fpsum's ulp(x), and its test of a typed a against 0, in the mode in force.
+Value fpsum_ulp(const Value& x);
+bool compares_equal_to_zero(const Value& a);
+
 }  // namespace fpsum::explain

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+// Exact numbers for the picture's labels, in the shortest honest form.
+#include "explain/view/plot_text.hpp"
+
+#include <string>
+
+#include "decimal/binary_parts.hpp"
+
+namespace fpsum::explain {
+namespace {
+
+constexpr int kMostFractionDigits = 8;  // 2^-8 = 0.00390625 is already too long
+
+std::string digits(u128 value) {
+  std::string text;
+  do {
+    text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+    value /= 10;
+  } while (value != 0);
+  return text;
+}
+
+std::string power_form(u128 multiple, int power) {
+  const std::string two = "2^" + std::to_string(power);
+  return multiple == 1 ? two : digits(multiple) + "\u00b7" + two;
+}
+
+}  // namespace
+
+std::string plain_number(u128 multiple, int power) {
+  if (multiple == 0) return "0";
+  while ((multiple & 1) == 0) {
+    multiple >>= 1;
+    ++power;
+  }
+  const int length = decimal::bit_length(multiple);
+  std::string plain;
+  if (power >= 0 && length + power <= 64) {
+    plain = digits(multiple << power);
+  } else if (power < 0 && -power <= kMostFractionDigits) {
+    const int places = -power;
+    const u128 whole = multiple >> places;
+    u128 fraction = multiple & ((u128{1} << places) - 1);
+    for (int i = 0; i < places; ++i) fraction *= 5;  // now the digits after the point
+    std::string after = digits(fraction);
+    after.insert(0, static_cast<std::size_t>(places) - after.size(), '0');
+    plain = digits(whole) + "." + after;
+  }
+  if (!plain.empty() && plain.size() <= kPlainLength) return plain;
+  return power_form(multiple, power);
+}
+
+std::string power_of_two_text(bool negative, int power) {
+  return std::string(negative ? "\u2212" : "") + "2^" + std::to_string(power);
+}
+
+std::string plain_value(const Value& value) {
+  const decimal::BinaryParts parts = parts_of(value);
+  if (parts.kind != decimal::BinaryParts::Kind::Finite) return "0";
+  return (parts.negative ? "-" : "") + plain_number(parts.significand, parts.exponent);
+}
+
+}  // namespace fpsum::explain
