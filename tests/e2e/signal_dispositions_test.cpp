@@ -57,10 +57,18 @@ TEST(InheritedIgnore, IgnoredHangUpEndsThroughTheFailedReadWithoutWaiting) {
   fpsum.type_line("t");
   ASSERT_TRUE(fpsum.wait_for(kPrecisionPrompt));
   fpsum.hang_up();  // now the terminal itself goes away
-  // A read on a hung-up terminal fails with EIO.
-  EXPECT_EQ(fpsum.wait_exit(2s), 39) << "ended as a hang-up, or waited";
-  EXPECT_TRUE(is_diagnostic(fpsum.stderr_text(), "forrtl: severe (39): error during read, unit -4, file CONIN$",
-                            "forrtl: Input/output error\n"));
+  // A read on a terminal whose other side has closed fails with EIO; a read
+  // that the kernel's hang-up of the session reaches first sees an end of
+  // file instead. Which comes first is the kernel's timing: either read
+  // failure ends the run with its own message, never as a hang-up.
+  const int status = fpsum.wait_exit(2s);
+  if (status == 24) {
+    EXPECT_TRUE(is_diagnostic(fpsum.stderr_text(), "forrtl: severe (24): end-of-file during read, unit -4, file CONIN$"));
+  } else {
+    EXPECT_EQ(status, 39) << "ended as a hang-up, or waited";
+    EXPECT_TRUE(is_diagnostic(fpsum.stderr_text(), "forrtl: severe (39): error during read, unit -4, file CONIN$",
+                              "forrtl: Input/output error\n"));
+  }
   EXPECT_EQ(dir.read_file("Sum-t.rez"), "sum   = x +a -x\r\nsum_1 = x -x +a;\r\n");
 }
 
