@@ -19,15 +19,19 @@ namespace {
 // The lines a background run reads up to the repeat prompt: tag, precision, x, a.
 constexpr std::string_view kInputToTheRepeatPrompt = "jc\ns\n1e8\n4\n";
 
+// The bound of each wait: a shell, its commands and the job share a machine
+// that may be busy.
+constexpr auto kStep = 10s;
+
 class BackgroundJob : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(shell_.wait_for(kShellPrompt)) << shell_.screen();
+    ASSERT_TRUE(shell_.wait_for(kShellPrompt, kStep)) << shell_.screen();
     ASSERT_TRUE(run("set -m"));
     shell_mode_ = shell_mode();
     ASSERT_FALSE(shell_mode_.empty()) << shell_.screen();
     dir_.write_file("in.txt", kInputToTheRepeatPrompt);
-    // The shell waits (at most about 5 s) until the job has stopped, so the
+    // The shell waits (500 looks, 10 ms apart) until the job has stopped, so the
     // job reaches its key while the shell runs a command, as after
     // `fpsum < in.txt > out.txt & sleep 1`.
     ASSERT_TRUE(run(
@@ -40,7 +44,7 @@ class BackgroundJob : public ::testing::Test {
   // Types `line` at the shell and waits for its next prompt.
   bool run(std::string_view line) {
     shell_.type_line(line);
-    return shell_.wait_for(kShellPrompt);
+    return shell_.wait_for(kShellPrompt, kStep);
   }
 
   // The mode the shell has while it runs a command ("" when it did not answer).
@@ -69,20 +73,20 @@ class BackgroundJob : public ::testing::Test {
       const termios mode = shell_.terminal_mode();
       return shell_.foreground_group() == job_ && (mode.c_lflag & ICANON) == 0 &&
              ((mode.c_lflag & ISIG) != 0) == signal_keys;
-    });
+    }, kStep);
   }
 
   // Ends the final wait with a key. The wait leaves the key unread, so the
   // shell's line editing takes it next; Ctrl-U clears it from the new line.
   bool end_final_wait() {
     shell_.send("k");
-    if (!shell_.wait_for(kShellPrompt)) return false;
+    if (!shell_.wait_for(kShellPrompt, kStep)) return false;
     shell_.send("\x15");
     return true;
   }
 
   bool stopped() {
-    return shell_.wait_until([&] { return process_stopped(job_); });
+    return shell_.wait_until([&] { return process_stopped(job_); }, kStep);
   }
 
   // The status `fg` reported for the job, which has ended.
@@ -124,7 +128,7 @@ TEST_F(BackgroundJob, FinalWaitSentToTheBackgroundStopsThenFgEndsItOnOneKey) {
   shell_.send("n");
   ASSERT_TRUE(job_waits_for_key(true)) << shell_.screen();
   shell_.send("\x1a");  // Ctrl-Z: the final wait keeps the signal keys
-  ASSERT_TRUE(shell_.wait_for(kShellPrompt)) << shell_.screen();
+  ASSERT_TRUE(shell_.wait_for(kShellPrompt, kStep)) << shell_.screen();
   EXPECT_EQ(shell_mode(), shell_mode_);
 
   ASSERT_TRUE(run("bg"));
