@@ -321,9 +321,9 @@ bool TerminalModeChange::await_foreground() {
     // judges a background reader before it looks at the count: the terminal
     // stops the process group with SIGTTIN and the read is made again once
     // the group is continued, or it fails with EIO when the group may not
-    // be stopped. A read that returns in the background all the same (a
-    // continue and a new stop in between) is followed by a short pause, so
-    // that the loop never spins.
+    // be stopped. A read that returns while the job is in the background
+    // all the same (it was brought back for the read and sent away again
+    // since) is followed by a short pause, so that the loop never spins.
     unsigned char none = 0;
     const ssize_t count = ::read(fd_, &none, 0);
     if (count < 0 && errno != EINTR) return false;
