@@ -27,7 +27,7 @@ class BackgroundJob : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(shell_.wait_for(kShellPrompt, kStep)) << shell_.screen();
-    ASSERT_TRUE(run("set -m"));
+    ASSERT_TRUE(run("set -m")) << shell_.screen();
     shell_mode_ = shell_mode();
     ASSERT_FALSE(shell_mode_.empty()) << shell_.screen();
     dir_.write_file("in.txt", kInputToTheRepeatPrompt);
@@ -36,7 +36,8 @@ class BackgroundJob : public ::testing::Test {
     // `fpsum < in.txt > out.txt & sleep 1`.
     ASSERT_TRUE(run(
         "\"$FPSUM\" < in.txt > out.txt & echo $! > job.pid; "
-        "for i in $(seq 500); do grep -q '^State:.T' /proc/$!/status && break; sleep 0.01; done"));
+        "for i in $(seq 500); do grep -q '^State:.T' /proc/$!/status && break; sleep 0.01; done"))
+        << shell_.screen();
     job_ = std::stoi("0" + dir_.read_file("job.pid"));
     ASSERT_GT(job_, 0);
   }
@@ -108,7 +109,8 @@ class BackgroundJob : public ::testing::Test {
 
 TEST_F(BackgroundJob, StoppedAtTheRepeatKeyThenFgRunsToTheEndWithTheShellsModeKept) {
   ASSERT_TRUE(stopped()) << shell_.screen();
-  EXPECT_NE(jobs_line_with("Stopped (tty input)"), "") << "stopped by the terminal as a reader";
+  EXPECT_NE(jobs_line_with("Stopped (tty input)"), "") << "not stopped by the terminal as a reader\n"
+                                                       << dir_.read_file("jobs.txt");
   EXPECT_EQ(shell_mode(), shell_mode_) << "the mode was changed from the background";
 
   shell_.type_line("fg");
@@ -116,7 +118,7 @@ TEST_F(BackgroundJob, StoppedAtTheRepeatKeyThenFgRunsToTheEndWithTheShellsModeKe
   shell_.send("n");
   ASSERT_TRUE(job_waits_for_key(true)) << shell_.screen();
   ASSERT_TRUE(end_final_wait()) << shell_.screen();
-  EXPECT_EQ(fg_status(), "0\n");
+  EXPECT_EQ(fg_status(), "0\n") << shell_.screen();
   EXPECT_EQ(shell_mode(), shell_mode_) << "the shell kept a changed mode";
   expect_dialogue_completed();
 }
@@ -131,19 +133,19 @@ TEST_F(BackgroundJob, FinalWaitSentToTheBackgroundStopsThenFgEndsItOnOneKey) {
   ASSERT_TRUE(shell_.wait_for(kShellPrompt, kStep)) << shell_.screen();
   EXPECT_EQ(shell_mode(), shell_mode_);
 
-  ASSERT_TRUE(run("bg"));
+  ASSERT_TRUE(run("bg")) << shell_.screen();
   // Keys typed at the shell now are the shell's: the job, back at its wait
   // in the background, is stopped by the terminal and does not end.
-  ASSERT_TRUE(run("echo typed at the shell > typed.txt"));
+  ASSERT_TRUE(run("echo typed at the shell > typed.txt")) << shell_.screen();
   EXPECT_EQ(dir_.read_file("typed.txt"), "typed at the shell\n");
   ASSERT_TRUE(stopped()) << "the job ended or kept running in the background\n" << shell_.screen();
-  EXPECT_NE(jobs_line_with("Stopped (tty input)"), "") << shell_.screen();
+  EXPECT_NE(jobs_line_with("Stopped (tty input)"), "") << dir_.read_file("jobs.txt") << shell_.screen();
   EXPECT_EQ(shell_mode(), shell_mode_);
 
   shell_.type_line("fg");
   ASSERT_TRUE(job_waits_for_key(true)) << shell_.screen();
   ASSERT_TRUE(end_final_wait()) << shell_.screen();
-  EXPECT_EQ(fg_status(), "0\n");
+  EXPECT_EQ(fg_status(), "0\n") << shell_.screen();
   EXPECT_EQ(shell_mode(), shell_mode_);
   expect_dialogue_completed();
 }
