@@ -228,35 +228,6 @@ PtySession::PtySession(const std::filesystem::path& cwd, const StartSignals& sig
   ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
-namespace {
-
-// The fields of a process's stat file after its name: state first, then the
-// parent's id; "" when the process is gone.
-std::string stat_fields(const std::string& pid) {
-  std::ifstream in("/proc/" + pid + "/stat");
-  std::string line;
-  std::getline(in, line);
-  const std::size_t name_end = line.rfind(") ");
-  return name_end == std::string::npos ? std::string() : line.substr(name_end + 2);
-}
-
-// A child of `parent`, from the parent field of every process's stat file;
-// -1 when it has none (yet).
-pid_t child_of(pid_t parent) {
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
-    const std::string pid = entry.path().filename().string();
-    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::istringstream fields(stat_fields(pid));
-    char state = 0;
-    pid_t its_parent = -1;
-    if (fields >> state >> its_parent && its_parent == parent) return std::stoi(pid);
-  }
-  return -1;
-}
-
-}  // namespace
-
 pid_t PtySession::job_pid() {
   // The job is the shell's one child. (Its group owns the terminal only while
   // it runs in the foreground: once stopped, the shell has taken it back.)
@@ -267,9 +238,6 @@ pid_t PtySession::job_pid() {
   }
   return job_;
 }
-
-// From the state field of its stat file.
-bool process_stopped(pid_t pid) { return stat_fields(std::to_string(pid)).compare(0, 1, "T") == 0; }
 
 bool PtySession::wait_until_stopped(std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;

@@ -29,6 +29,10 @@ inline constexpr std::string_view kShellPrompt = "job-shell> ";
 // Whether process `pid` is stopped (job control), from its state in /proc.
 bool process_stopped(pid_t pid);
 
+// A child of `parent`, from the parent field of every process in /proc; -1
+// when it has none (yet).
+pid_t child_of(pid_t parent);
+
 // The terminal of a running child, opened through its standard input and
 // kept open by the test, so that its mode can still be read after the child
 // has ended. Open it while the child runs.
