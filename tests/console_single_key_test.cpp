@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,6 +52,26 @@ int in_child(Body body) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// Runs `job` in a process group of its own, in the background of a session
+// whose controlling terminal is `terminal` and whose leader keeps the
+// foreground, as a shell does; returns the job's exit status as in_child.
+template <typename Job>
+int as_background_job(int terminal, Job job) {
+  return in_child([terminal, job] {
+    ::setsid();
+    if (::ioctl(terminal, TIOCSCTTY, 0) != 0) return 90;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setpgid(0, 0);
+      ::_exit(job());
+    }
+    ::setpgid(pid, pid);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 91;
+  });
 }
 
 // A pseudo-terminal whose slave side is the keyboard under test, in the mode
@@ -199,6 +220,21 @@ TEST(SingleKey, WithoutAControllingTerminalNothingWaits) {
     return 0;
   });
   EXPECT_EQ(status, 0);
+}
+
+// A read from the background fails when the job ignores the terminal's stop
+// signal (as inherited): every operation ends at once, and the mode, which
+// belongs to the foreground, is never touched.
+TEST_F(PtyKeys, BackgroundJobIgnoringTheTerminalStopFindsEveryOperationRefused) {
+  const int status = as_background_job(slave_, [this] {
+    ::signal(SIGTTIN, SIG_IGN);
+    if (read_key_on(slave_) != 255) return 1;
+    if (!key_waiting_on(slave_)) return 2;
+    if (!wait_for_key_on(slave_)) return 3;
+    return 0;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(same_mode(mode_of(slave_), before_)) << "changed from the background";
 }
 
 TEST_F(PtyKeys, SignalArrivingWhileTheModeIsChangedRestoresItFirst) {

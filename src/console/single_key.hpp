@@ -18,6 +18,11 @@ void wait_for_key();
 // controlling terminal. A key that sends several bytes (an escape sequence)
 // yields its first byte and leaves the others pending in the terminal for the
 // next call. A descriptor that is not a terminal is read or polled as it is.
+// A process in the background of its terminal is stopped by the terminal
+// first (SIGTTIN), as any reader is, and goes on once it is in the
+// foreground; the terminal's mode is left alone until then. Where the
+// terminal refuses it instead (SIGTTIN ignored, an orphaned process group),
+// the operations end as on a hung-up terminal.
 
 // One byte from `fd`, read in raw key mode; 255 when `fd` is -1, at end of
 // input (a hung-up terminal) or when the read fails.

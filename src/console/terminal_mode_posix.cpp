@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -14,11 +15,15 @@
 namespace fpsum::console {
 namespace {
 
-// The change in effect. `g_changed_fd` is -1 when none is; `g_saved_mode`
-// (the mode found) and `g_key_mode` (the mode put in its place) are written
-// before the descriptor is published and read after it is taken.
+// The change in effect. `g_changed_fd` is -1 when none is; `g_wanted` is
+// written before the descriptor is published. `g_key_mode_in_force` tells
+// that `g_key_mode` was put on the terminal, in the foreground, in place of
+// `g_found_mode` and not put back since; the two modes are written before it
+// is raised and read after it is seen. All of them change only in a switch.
 std::atomic<int> g_changed_fd{-1};
-termios g_saved_mode{};
+KeyInputMode g_wanted = KeyInputMode::raw_key;
+std::atomic<bool> g_key_mode_in_force{false};
+termios g_found_mode{};
 termios g_key_mode{};
 
 // A two-flag handshake between the thread that switches modes and an exit
@@ -26,6 +31,8 @@ termios g_key_mode{};
 // then looks at `g_exiting`; the exit raises `g_exiting` and then waits for
 // `g_switching` to drop. With sequentially consistent atomics at least one
 // side sees the other, so a switch never lands after the exit's restore.
+// Only the switching thread raises `g_switching`, so a handler that finds it
+// raised has interrupted a switch on its own thread.
 std::atomic<bool> g_switching{false};
 std::atomic<bool> g_exiting{false};
 
@@ -80,7 +87,8 @@ sigset_t handled_signals() {
 }
 
 // Holds the handled signals back on this thread for its lifetime, so that
-// our own handlers never interrupt a switch half done on the same thread.
+// our own handlers never interrupt a switch half done on the same thread
+// (SIGTTOU alone is let through while a mode is set: set_mode_in_switch).
 class HandledSignalsHeld {
  public:
   HandledSignalsHeld() {
@@ -106,67 +114,106 @@ bool begin_switch() {
 
 void end_switch() { g_switching.store(false); }
 
-// Waits for a switch in progress on another thread, at most about 100 ms
-// (a bound only matters if that thread is stuck, which it never is for long).
+// Waits for a switch in progress on another thread, at most about 100 ms of
+// its running time (a bound only matters if that thread is stuck, which it
+// never is for long; a stopped process does not count the time).
 void wait_for_switch_to_finish() noexcept {
   const timespec pause{0, 1'000'000};
   for (int tries = 0; tries < 100 && g_switching.load(); ++tries) ::nanosleep(&pause, nullptr);
 }
 
-// Sets `mode` on `fd`. SIGTTOU is held back meanwhile: a process sent to
-// the background must still be able to restore on its way out instead of
-// being stopped by the terminal.
-void set_mode(int fd, const termios& mode) noexcept {
-  sigset_t ttou, previous;
-  sigemptyset(&ttou);
-  sigaddset(&ttou, SIGTTOU);
-  ::pthread_sigmask(SIG_BLOCK, &ttou, &previous);
-  ::tcsetattr(fd, TCSANOW, &mode);
-  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+sigset_t just(int signo) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signo);
+  return set;
 }
 
-void put_back_saved_mode(int fd) noexcept { set_mode(fd, g_saved_mode); }
+// Sets `mode` on `fd` in a switch, once the foreground has been seen. SIGTTOU
+// is let through meanwhile: should the process have been sent to the
+// background since, the terminal stops it, as it stops any program that sets
+// the mode from the background; the handler, finding the switch under way,
+// only stops, and the request is made again once the process continues.
+bool set_mode_in_switch(int fd, const termios& mode) noexcept {
+  const sigset_t ttou = just(SIGTTOU);
+  sigset_t previous;
+  ::pthread_sigmask(SIG_UNBLOCK, &ttou, &previous);
+  const bool set = ::tcsetattr(fd, TCSANOW, &mode) == 0;
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return set;
+}
 
-// Whether this process owns the terminal now; a job in the background must
-// leave the mode to the shell that owns it.
-bool in_foreground(int fd) noexcept { return ::tcgetpgrp(fd) == ::getpgrp(); }
+// In a switch: puts the key mode in force if this process is in the
+// foreground, first taking the mode found there, which is the mode the shell
+// gave the job, unless the key mode is in force already (a stop that no
+// handler saw, SIGSTOP, left it there). False when the terminal rejects it.
+bool put_key_mode(int fd) noexcept {
+  if (!in_terminal_foreground(fd)) return true;  // the key mode waits for the foreground
+  if (!g_key_mode_in_force.load()) {
+    if (::tcgetattr(fd, &g_found_mode) != 0) return false;
+    g_key_mode = key_input_mode(g_found_mode, g_wanted);
+  }
+  if (!set_mode_in_switch(fd, g_key_mode)) return false;
+  g_key_mode_in_force.store(true);
+  return true;
+}
 
-// With the change in effect, and this process in the foreground, sets the
-// found mode (`found` true) or the key mode on the terminal. Nothing once the
-// process is ending: the exit restores the terminal for good.
-void job_control_switch(bool found) noexcept {
+// In a switch: puts the found mode back if the key mode is in force and this
+// process is in the foreground. In the background the shell has put its own
+// mode on the terminal, which stays.
+void put_found_mode(int fd) noexcept {
+  if (!g_key_mode_in_force.load() || !in_terminal_foreground(fd)) return;
+  set_mode_in_switch(fd, g_found_mode);
+  g_key_mode_in_force.store(false);
+}
+
+enum class JobMode { found, key };
+
+// A switch for job control, with the handled signals held: the found mode
+// or the key mode, as far as the foreground allows. Nothing once the process
+// is ending: the exit restores the terminal for good.
+void job_control_switch(JobMode wanted) noexcept {
   if (!begin_switch()) return;
   const int fd = g_changed_fd.load();
-  if (fd >= 0 && in_foreground(fd)) set_mode(fd, found ? g_saved_mode : g_key_mode);
+  if (fd >= 0 && wanted == JobMode::found) put_found_mode(fd);
+  if (fd >= 0 && wanted == JobMode::key) (void)put_key_mode(fd);
   end_switch();
 }
 
-// A stop signal (Ctrl-Z, or a background job touching the terminal): the
-// mode found goes back first, then the process stops as the signal would
-// have stopped it. Once it runs again the key mode returns; SIGCONT does the
-// same, also after a stop no handler saw (SIGSTOP). A stop the kernel drops
-// (an orphaned process group) thus leaves the key mode in force.
-void stop_with_mode_put_back(int signo) {
-  const int saved_errno = errno;
-  job_control_switch(/*found=*/true);
+// Stops the process as `signo` at its default action would have; returns
+// once it is continued.
+void stop_as_by_default(int signo) {
   struct sigaction ours {}, stop_default {};
   stop_default.sa_handler = SIG_DFL;
   sigemptyset(&stop_default.sa_mask);
   ::sigaction(signo, &stop_default, &ours);
-  sigset_t just_this, previous;
-  sigemptyset(&just_this);
-  sigaddset(&just_this, signo);
+  const sigset_t just_this = just(signo);
+  sigset_t previous;
   ::pthread_sigmask(SIG_UNBLOCK, &just_this, &previous);
   ::raise(signo);  // the process stops here until it is continued
   ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   ::sigaction(signo, &ours, nullptr);
-  job_control_switch(/*found=*/false);
+}
+
+// A stop signal (Ctrl-Z, or the terminal stopping a background job): the
+// mode found goes back first, then the process stops as the signal would
+// have stopped it. Once it runs again in the foreground the key mode
+// returns; SIGCONT does the same, also after a stop no handler saw
+// (SIGSTOP). A stop the kernel drops (an orphaned process group) thus leaves
+// the key mode in force. A SIGTTOU that interrupts a switch on this thread
+// only stops: the switch then makes its request again.
+void stop_with_mode_put_back(int signo) {
+  const int saved_errno = errno;
+  const bool during_switch = g_switching.load();
+  if (!during_switch) job_control_switch(JobMode::found);
+  stop_as_by_default(signo);
+  if (!during_switch) job_control_switch(JobMode::key);
   errno = saved_errno;
 }
 
 void apply_key_mode_again(int) {
   const int saved_errno = errno;
-  job_control_switch(/*found=*/false);
+  job_control_switch(JobMode::key);
   errno = saved_errno;
 }
 
@@ -197,6 +244,17 @@ void prepare_first_change() {
   install_job_control_handlers();
 }
 
+// Puts the found mode back on the way out. SIGTTOU is held back: an ending
+// is never stopped by its own restore, and the foreground was seen just
+// before, so only a terminal this process owns is touched.
+void put_back_on_exit(int fd) noexcept {
+  const sigset_t ttou = just(SIGTTOU);
+  sigset_t previous;
+  ::pthread_sigmask(SIG_BLOCK, &ttou, &previous);
+  ::tcsetattr(fd, TCSANOW, &g_found_mode);
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
 }  // namespace
 
 termios key_input_mode(termios mode, KeyInputMode wanted) {
@@ -215,40 +273,73 @@ termios key_input_mode(termios mode, KeyInputMode wanted) {
   return mode;
 }
 
+bool in_terminal_foreground(int fd) noexcept {
+  // The terminal's own rule for a job: a process group owns the terminal
+  // (tcgetpgrp fails where there is no job control, and reports 0 when no
+  // group owns it), and only that group may read it and set its mode.
+  const pid_t owner = ::tcgetpgrp(fd);
+  return owner <= 0 || owner == ::getpgrp();
+}
+
 TerminalModeChange::TerminalModeChange(int fd, KeyInputMode wanted) {
-  termios found;
-  if (::tcgetattr(fd, &found) != 0) return;
-  const termios changed = key_input_mode(found, wanted);
+  termios probe;
+  if (::tcgetattr(fd, &probe) != 0) return;  // not a terminal
   const HandledSignalsHeld held;
   if (g_changed_fd.load() >= 0) return;  // one change at a time: the first one rules
   prepare_first_change();
   install_restoring_handlers();
   if (!begin_switch()) return;
-  g_saved_mode = found;
-  g_key_mode = changed;
+  g_wanted = wanted;
+  g_key_mode_in_force.store(false);
   g_changed_fd.store(fd);
   // TCSANOW: keys already typed stay in the input queue; nothing is flushed.
-  active_ = ::tcsetattr(fd, TCSANOW, &changed) == 0;
+  active_ = put_key_mode(fd);
   if (!active_) g_changed_fd.store(-1);
   end_switch();
-  if (!active_) remove_restoring_handlers();
+  if (active_) {
+    fd_ = fd;
+  } else {
+    remove_restoring_handlers();
+  }
 }
 
 TerminalModeChange::~TerminalModeChange() {
   if (!active_) return;
   const HandledSignalsHeld held;
   if (!begin_switch()) return;  // the exit restores it
-  const int fd = g_changed_fd.exchange(-1);
-  if (fd >= 0) put_back_saved_mode(fd);
+  put_found_mode(fd_);
+  g_key_mode_in_force.store(false);
+  g_changed_fd.store(-1);
   end_switch();
   remove_restoring_handlers();
+}
+
+bool TerminalModeChange::await_foreground() {
+  if (!active_) return true;
+  while (!in_terminal_foreground(fd_)) {
+    // A read of no bytes takes nothing from the input queue, but Linux
+    // judges a background reader before it looks at the count: the terminal
+    // stops the process group with SIGTTIN and the read is made again once
+    // the group is continued, or it fails with EIO when the group may not
+    // be stopped. A read that returns while the job is in the background
+    // all the same (it was brought back for the read and sent away again
+    // since) is followed by a short pause, so that the loop never spins.
+    unsigned char none = 0;
+    const ssize_t count = ::read(fd_, &none, 0);
+    if (count < 0 && errno != EINTR) return false;
+    const timespec pause{0, 10'000'000};
+    if (count == 0 && !in_terminal_foreground(fd_)) ::nanosleep(&pause, nullptr);
+  }
+  const HandledSignalsHeld held;
+  job_control_switch(JobMode::key);
+  return true;
 }
 
 void restore_terminal_mode() noexcept {
   g_exiting.store(true);
   wait_for_switch_to_finish();
   const int fd = g_changed_fd.exchange(-1);
-  if (fd >= 0) put_back_saved_mode(fd);
+  if (fd >= 0 && g_key_mode_in_force.exchange(false) && in_terminal_foreground(fd)) put_back_on_exit(fd);
 }
 
 }  // namespace fpsum::console

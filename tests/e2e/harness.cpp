@@ -113,6 +113,19 @@ void constrain_child(const RunOptions& options) {
   }
 }
 
+// The shell of PtySession(cwd, InteractiveShell), in the forked child.
+[[noreturn]] void run_interactive_shell(const std::filesystem::path& cwd) {
+  ::dup2(STDOUT_FILENO, STDERR_FILENO);  // bash shows its prompt on standard error
+  ::setenv("TERM", "dumb", 1);
+  ::setenv("PS1", std::string(kShellPrompt).c_str(), 1);
+  ::setenv("HISTFILE", "/dev/null", 1);
+  ::setenv("INPUTRC", "/dev/null", 1);
+  ::setenv("LC_ALL", "C", 1);
+  ::setenv("FPSUM", FPSUM_BINARY, 1);
+  ::unsetenv("PROMPT_COMMAND");
+  exec_program("/bin/bash", cwd, {"--norc", "--noprofile", "-i"});
+}
+
 void set_nonblocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 }  // namespace
@@ -197,6 +210,10 @@ PtySession::PtySession(const std::filesystem::path& cwd, AsJob) : as_job_(true) 
   start([&] { run_job_control_shell(cwd); });
 }
 
+PtySession::PtySession(const std::filesystem::path& cwd, InteractiveShell) {
+  start([&] { run_interactive_shell(cwd); });
+}
+
 PtySession::PtySession(const std::filesystem::path& cwd, const StartSignals& signals) {
   // Held in this thread across the fork, so the child has them held from
   // its first instant; this thread gets its own mask back at once.
@@ -212,32 +229,15 @@ PtySession::PtySession(const std::filesystem::path& cwd, const StartSignals& sig
 }
 
 pid_t PtySession::job_pid() {
-  // The job leads its own process group, which the shell puts in the
-  // foreground before anything else.
+  // The job is the shell's one child. (Its group owns the terminal only while
+  // it runs in the foreground: once stopped, the shell has taken it back.)
   const auto deadline = Clock::now() + 5s;
-  while (job_ < 0 && as_job_ && master_ >= 0 && Clock::now() < deadline) {
-    const pid_t foreground = ::tcgetpgrp(master_);
-    if (foreground > 0 && foreground != pid_) {
-      job_ = foreground;
-    } else {
-      pump(2ms);
-    }
+  while (job_ < 0 && as_job_ && Clock::now() < deadline) {
+    job_ = child_of(pid_);
+    if (job_ < 0) pump(2ms);
   }
   return job_;
 }
-
-namespace {
-
-// Whether process `pid` is stopped, from the state field of its stat file.
-bool process_stopped(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(in, line);
-  const std::size_t state = line.rfind(") ");
-  return state != std::string::npos && state + 2 < line.size() && line[state + 2] == 'T';
-}
-
-}  // namespace
 
 bool PtySession::wait_until_stopped(std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
@@ -335,6 +335,17 @@ bool PtySession::wait_for_raw_mode(std::chrono::milliseconds timeout) {
   }
   return false;
 }
+
+bool PtySession::wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!condition()) {
+    if (Clock::now() >= deadline) return false;
+    pump(5ms);
+  }
+  return true;
+}
+
+pid_t PtySession::foreground_group() const { return master_ >= 0 ? ::tcgetpgrp(master_) : -1; }
 
 std::string PtySession::terminal_device() const {
   char name[128] = {};

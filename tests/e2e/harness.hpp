@@ -23,6 +23,16 @@ inline constexpr std::string_view kAPrompt = "Introdu a (0. => a = ulp(x)): ";
 inline constexpr std::string_view kRepeatPrompt = "Alt x (Y,y/char): ";
 inline constexpr std::string_view kFinalPrompt = "Apasa orice tasta";
 
+// The prompt of PtySession(cwd, InteractiveShell).
+inline constexpr std::string_view kShellPrompt = "job-shell> ";
+
+// Whether process `pid` is stopped (job control), from its state in /proc.
+bool process_stopped(pid_t pid);
+
+// A child of `parent`, from the parent field of every process in /proc; -1
+// when it has none (yet).
+pid_t child_of(pid_t parent);
+
 // The terminal of a running child, opened through its standard input and
 // kept open by the test, so that its mode can still be read after the child
 // has ended. Open it while the child runs.
@@ -74,6 +84,12 @@ class PtySession {
   // job's status. signal() then goes to the job.
   struct AsJob {};
   PtySession(const std::filesystem::path& cwd, AsJob);
+  // An interactive bash as a user's login shell on the terminal, standard
+  // error included (its prompt and job notices are shown there): job
+  // control, line editing, no start-up files, no history file, a dumb
+  // terminal, the prompt kShellPrompt and fpsum's path in $FPSUM.
+  struct InteractiveShell {};
+  PtySession(const std::filesystem::path& cwd, InteractiveShell);
   // fpsum started with signals blocked (held back until the program's own
   // code takes them: a signal sent before that waits, pending) or ignored
   // (as nohup or a shell without job control leaves them).
@@ -95,6 +111,8 @@ class PtySession {
   // Waits until the terminal is in non-canonical mode (read-key is waiting);
   // false on timeout or once the child has ended.
   bool wait_for_raw_mode(std::chrono::milliseconds timeout = 5s);
+  // Waits, reading the screen meanwhile, until `condition` holds; false on timeout.
+  bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s);
   void hang_up();           // closes the master side: the child sees SIGHUP
   void signal(int signo);   // sends a signal to the child
   // Waits for the child to end; returns its exit status, or -1 on timeout
@@ -104,6 +122,7 @@ class PtySession {
   const std::string& screen();        // all terminal output so far
   std::string stderr_text();          // all standard error so far
   termios terminal_mode() const;      // the terminal's mode now
+  pid_t foreground_group() const;     // the terminal's foreground process group
   bool set_terminal_mode(const termios& mode);  // as a shell sets it
   pid_t pid() const { return pid_; }
   std::string terminal_device() const;  // the slave side's name, to hold it
