@@ -110,6 +110,48 @@ inline std::uint32_t exact_sum_pattern(std::uint32_t a, std::uint32_t b, Shape s
   return round_to_pattern<mpz_class>(sum < 0, abs(sum), exponent, shape);
 }
 
+// The pattern nearest digits * 10^exponent10 (digits > 0). The quotient
+// by the power of ten is taken with enough bits that its remainder, jammed
+// into one more bit, lies at least two places below every rounding point.
+inline std::uint32_t round_decimal_to_pattern(bool negative, const mpz_class& digits, long exponent10, Shape shape) {
+  mpz_class numerator = digits, denominator = 1, ten = 10;
+  mpz_class power;
+  mpz_pow_ui(power.get_mpz_t(), ten.get_mpz_t(), static_cast<unsigned long>(exponent10 < 0 ? -exponent10 : exponent10));
+  if (exponent10 >= 0) numerator *= power; else denominator = power;
+  const long scale = std::max(3 - shape.min_quantum(),
+                              shape.fraction_bits + 4 - (bit_length(numerator) - bit_length(denominator)));
+  if (scale >= 0) numerator <<= static_cast<unsigned>(scale); else denominator <<= static_cast<unsigned>(-scale);
+  mpz_class quotient, remainder;
+  mpz_tdiv_qr(quotient.get_mpz_t(), remainder.get_mpz_t(), numerator.get_mpz_t(), denominator.get_mpz_t());
+  const mpz_class jammed = 2 * quotient + (remainder != 0 ? 1 : 0);
+  return round_to_pattern<mpz_class>(negative, jammed, -scale - 1, shape);
+}
+
+// The exact decimal digits of magnitude * 2^exponent, as digits * 10^power.
+struct DecimalText {
+  std::string digits;
+  long power;
+  std::string text() const { return digits + "e" + std::to_string(power); }
+};
+
+inline DecimalText exact_decimal(const mpz_class& magnitude, long exponent) {
+  mpz_class value = magnitude;
+  if (exponent >= 0) {
+    value <<= static_cast<unsigned>(exponent);
+    return {value.get_str(), 0};
+  }
+  mpz_class five = 5, power;
+  mpz_pow_ui(power.get_mpz_t(), five.get_mpz_t(), static_cast<unsigned long>(-exponent));
+  value *= power;
+  return {value.get_str(), exponent};
+}
+
+// The exact halfway point between a positive finite pattern and the next one up.
+inline DecimalText halfway_above(std::uint32_t bits, Shape shape) {
+  const Exact exact = exact_of_pattern(bits, shape);
+  return exact_decimal(mpz_class(2 * exact.significand + 1), exact.exponent - 1);
+}
+
 // Runs body(first, last) over [0, count) split among the processor's
 // threads, and collects up to `kept` failure texts that the bodies report.
 class ParallelRun {

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "explain/format_shape.hpp"
 #include "fpkernel/precision.hpp"
 #include "fpkernel/real_value.hpp"
 
@@ -24,5 +25,9 @@ enum class HexStatus : unsigned char {
 // values below half the smallest subnormal giving zero of their sign. The
 // binary exponent after p is optional, as for strtod.
 HexStatus read_hex_float(std::string_view text, Precision precision, RealValue& result);
+
+// The same for any format of the given widths (the 16-bit ones too), as
+// the bit pattern, sign at bit (precision + exponent bits - 1).
+HexStatus read_hex_float_bits(std::string_view text, const FormatShape& shape, u128& bits);
 
 }  // namespace fpsum::explain
