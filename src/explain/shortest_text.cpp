@@ -8,18 +8,25 @@
 namespace fpsum::explain {
 namespace {
 
+// Built by appending: GCC 12 warns falsely (-Wrestrict) about the
+// concatenation of temporaries here.
 std::string plain(const std::string& digits, int exponent) {
-  if (exponent < 0) return "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  std::string text;
+  if (exponent < 0) {
+    text.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0').append(digits);
+    return text;
+  }
   const auto whole = static_cast<std::size_t>(exponent + 1);
-  if (digits.size() <= whole) return digits + std::string(whole - digits.size(), '0');
-  return digits.substr(0, whole) + "." + digits.substr(whole);
+  if (digits.size() <= whole) return text.append(digits).append(whole - digits.size(), '0');
+  return text.append(digits, 0, whole).append(".").append(digits, whole);
 }
 
 std::string scientific(const std::string& digits, int exponent) {
   char power[16];
   std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
-  const std::string fraction = digits.size() > 1 ? "." + digits.substr(1) : "";
-  return digits.substr(0, 1) + fraction + power;
+  std::string text(1, digits[0]);
+  if (digits.size() > 1) text.append(".").append(digits, 1);
+  return text.append(power);
 }
 
 // Infinities and NaNs by their bits; an empty text for finite values.
@@ -45,8 +52,8 @@ std::string text_of(T value) {
 std::string shortest_layout(const decimal::ShortestDecimal& decimal, int precision) {
   const std::string digits = std::to_string(decimal.digits);
   const bool use_plain = decimal.exponent >= -4 && decimal.exponent < precision;
-  return (decimal.negative ? "-" : "") +
-         (use_plain ? plain(digits, decimal.exponent) : scientific(digits, decimal.exponent));
+  std::string text = decimal.negative ? "-" : "";
+  return text.append(use_plain ? plain(digits, decimal.exponent) : scientific(digits, decimal.exponent));
 }
 
 std::string shortest_text(double value) { return text_of(value); }
