@@ -18,9 +18,12 @@ struct State {
 // `steps` Neumaier steps with the format's own operations. The state
 // travels in locals, so that s and c stay in registers.
 template <class T>
-State<T> steps_from(State<T> state, const T a, std::uint64_t steps) {
-  using Arithmetic = SumArithmetic<T>;
+State<T> steps_from(State<T> state, T a, std::uint64_t steps) {
+  using Arithmetic = typename SumArithmetic<T>::Inline;
   T s = state.s, c = state.c;
+  Arithmetic::opaque(s);
+  Arithmetic::opaque(c);
+  Arithmetic::opaque(a);
   for (std::uint64_t i = 0; i < steps; ++i) {
     const T t = Arithmetic::add(s, a);
     const T part = Arithmetic::magnitude_at_least(s, a) ? Arithmetic::add(Arithmetic::subtract(s, t), a)

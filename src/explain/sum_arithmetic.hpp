@@ -63,7 +63,9 @@ bool software_magnitude_at_least(const T& a, const T& b) {
 // SSE instructions that fpmode::add and fpmode::subtract execute, in the
 // same MXCSR mode (no contraction: -ffp-contract=off; no reassociation:
 // no fast-math), and inline they let the compensated loop run four times
-// faster. Elsewhere the mode is emulated by fpmode's own operations.
+// faster. A compiler folds them, though, in the default mode, when it can
+// see the operands: loops that use them first hide their operands behind
+// `opaque`. Elsewhere the mode is emulated by fpmode's own operations.
 #if defined(__x86_64__)
 inline constexpr bool kInlineHardwareOperations = true;
 #else
@@ -72,20 +74,34 @@ inline constexpr bool kInlineHardwareOperations = false;
 
 template <class T>
 struct HardwareArithmetic {
-  static T add(T a, T b) {
-    if constexpr (kInlineHardwareOperations) {
-      return a + b;
-    } else {
-      return fpmode::add(a, b);
+  // The dialogue's own operations.
+  static T add(T a, T b) { return fpmode::add(a, b); }
+  static T subtract(T a, T b) { return fpmode::subtract(a, b); }
+
+  // The same operations inline, for hot loops over opaque values.
+  struct Inline {
+    static T add(T a, T b) {
+      if constexpr (kInlineHardwareOperations) {
+        return a + b;
+      } else {
+        return fpmode::add(a, b);
+      }
     }
-  }
-  static T subtract(T a, T b) {
-    if constexpr (kInlineHardwareOperations) {
-      return a - b;
-    } else {
-      return fpmode::subtract(a, b);
+    static T subtract(T a, T b) {
+      if constexpr (kInlineHardwareOperations) {
+        return a - b;
+      } else {
+        return fpmode::subtract(a, b);
+      }
     }
-  }
+    static bool magnitude_at_least(T a, T b) { return HardwareArithmetic::magnitude_at_least(a, b); }
+    // Hides the value from the optimiser, so that nothing computed from it
+    // can be folded at compile time.
+    static void opaque(T& value) {
+      if constexpr (kInlineHardwareOperations) asm("" : "+x"(value));
+    }
+  };
+
   // |a| >= |b| as the processor compares in the mode in force: a subnormal
   // that compares equal to zero (denormals-are-zero) counts as zero.
   static bool magnitude_at_least(T a, T b) {
@@ -100,29 +116,31 @@ struct HardwareArithmetic {
   }
 };
 
+// The software formats' operations are functions of their bits alone.
+template <class T>
+struct SoftwareArithmetic {
+  static T add(const T& a, const T& b) { return fpsum::add(a, b); }
+  static T subtract(const T& a, const T& b) { return fpsum::subtract(a, b); }
+  static bool magnitude_at_least(const T& a, const T& b) { return software_magnitude_at_least(a, b); }
+  struct Inline {
+    static T add(const T& a, const T& b) { return fpsum::add(a, b); }
+    static T subtract(const T& a, const T& b) { return fpsum::subtract(a, b); }
+    static bool magnitude_at_least(const T& a, const T& b) { return software_magnitude_at_least(a, b); }
+    static void opaque(T&) {}
+  };
+};
+
 template <class T>
 struct SumArithmetic;
 
 template <>
 struct SumArithmetic<float> : HardwareArithmetic<float> {};
-
 template <>
 struct SumArithmetic<double> : HardwareArithmetic<double> {};
-
 template <>
-struct SumArithmetic<Binary128> {
-  static Binary128 add(const Binary128& a, const Binary128& b) { return fpsum::add(a, b); }
-  static Binary128 subtract(const Binary128& a, const Binary128& b) { return fpsum::subtract(a, b); }
-  static bool magnitude_at_least(const Binary128& a, const Binary128& b) { return software_magnitude_at_least(a, b); }
-};
-
+struct SumArithmetic<Binary128> : SoftwareArithmetic<Binary128> {};
 template <int ExponentBits, int FractionBits>
-struct SumArithmetic<SmallBinary<ExponentBits, FractionBits>> {
-  using T = SmallBinary<ExponentBits, FractionBits>;
-  static T add(T a, T b) { return fpsum::add(a, b); }
-  static T subtract(T a, T b) { return fpsum::subtract(a, b); }
-  static bool magnitude_at_least(T a, T b) { return software_magnitude_at_least(a, b); }
-};
+struct SumArithmetic<SmallBinary<ExponentBits, FractionBits>> : SoftwareArithmetic<SmallBinary<ExponentBits, FractionBits>> {};
 
 // The mode the format's additions run in now: probed with the dialogue's own
 // operations for binary32 and binary64, gradual underflow for the others.
