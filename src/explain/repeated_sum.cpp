@@ -9,15 +9,6 @@
 namespace fpsum::explain {
 namespace {
 
-// x + count * a exactly: count below 2^64 adds at most 64 bits to a.
-template <class T>
-ExactValue exact_total(const T& x, const T& a, std::uint64_t count) {
-  ExactValue total = exact_of_format_value(a);
-  total.magnitude.multiply_small(count);
-  if (total.magnitude.is_zero()) total.negative = false;
-  return exact_sum(exact_of_format_value(x), total);
-}
-
 // The power of two of the last place of the exact value's binade.
 template <class T>
 int unit_exponent(const ExactValue& exact) {
@@ -28,6 +19,15 @@ int unit_exponent(const ExactValue& exact) {
 }
 
 }  // namespace
+
+// count below 2^64 adds at most 64 bits to a.
+template <class T>
+ExactValue exact_repeated_total(const T& x, const T& a, std::uint64_t count) {
+  ExactValue total = exact_of_format_value(a);
+  total.magnitude.multiply_small(count);
+  if (total.magnitude.is_zero()) total.negative = false;
+  return exact_sum(exact_of_format_value(x), total);
+}
 
 template <class T>
 ExactValue exact_of_format_value(const T& value) {
@@ -66,7 +66,7 @@ RepeatedSum<T> repeated_sum(const T& x, const T& a, std::uint64_t count, const s
   sum.compensated = compensated_running_sum(x, a, count, kCompensatedLimit<T>, samples, &sum.compensated_samples);
   sum.exact_defined = Format::is_finite(x) && Format::is_finite(a);
   if (!sum.exact_defined) return sum;
-  sum.exact = exact_total(x, a, count);
+  sum.exact = exact_repeated_total(x, a, count);
   sum.naive_error = sum_error(sum.naive.final_value, sum.exact);
   if (sum.compensated.run == CompensatedRun::Complete) {
     sum.compensated_error = sum_error(sum.compensated.final_value, sum.exact);
@@ -76,6 +76,7 @@ RepeatedSum<T> repeated_sum(const T& x, const T& a, std::uint64_t count, const s
 
 #define FPSUM_REPEATED_SUM(T)                                                                                    \
   template RepeatedSum<T> repeated_sum<T>(const T&, const T&, std::uint64_t, const std::vector<std::uint64_t>&); \
+  template ExactValue exact_repeated_total<T>(const T&, const T&, std::uint64_t);                                \
   template ExactValue exact_of_format_value<T>(const T&);                                                        \
   template SumError sum_error<T>(const T&, const ExactValue&);
 FPSUM_REPEATED_SUM(float)

@@ -62,6 +62,10 @@ struct RepeatedSum {
 template <class T>
 RepeatedSum<T> repeated_sum(const T& x, const T& a, std::uint64_t count, const std::vector<std::uint64_t>& samples = {});
 
+// x + count * a exactly (x and a finite): the exact line of a plot.
+template <class T>
+ExactValue exact_repeated_total(const T& x, const T& a, std::uint64_t count);
+
 // The exact value of a finite value of any of the five formats.
 template <class T>
 ExactValue exact_of_format_value(const T& value);
