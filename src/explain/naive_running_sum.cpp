@@ -77,8 +77,8 @@ bool exact_difference(const T& after, const T& before, Dyadic& difference) {
       (y.significand != 0 && bit_length(y.significand) + y_shift > 126)) {
     return false;
   }
-  const Pattern left = x.significand << x_shift;
-  const Pattern right = y.significand << y_shift;
+  const Pattern left = x.significand == 0 ? 0 : x.significand << x_shift;
+  const Pattern right = y.significand == 0 ? 0 : y.significand << y_shift;
   const bool x_negative = Format::negative(after);
   const bool y_subtracted_negative = !Format::negative(before);  // -before
   if (x_negative == y_subtracted_negative) {
