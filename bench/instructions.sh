@@ -73,6 +73,9 @@ patterns_for() {
     binary128/*)
       echo "$name fpsum::textio::read_real(*"
       echo "$name:converter fpsum::textio::parse_plain_number(*|fpsum::decimal::decimal_to_binary128(*" ;;
+    # One value is a whole run of many steps: counted per step by hand
+    # (see repeated_sum_bench.cpp), not here.
+    compensated/* | naive_closed_form/*) ;;
     *) echo "$name fpsum::textio::edit_real(*" ;;
   esac
 }

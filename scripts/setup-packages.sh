@@ -13,7 +13,7 @@ set -euo pipefail
 
 program_packages=(g++ make cmake)
 package_packages=(dpkg-dev file)
-test_packages=(libgtest-dev libgmock-dev valgrind libxml2-utils python3)
+test_packages=(libgtest-dev libgmock-dev valgrind libxml2-utils python3 libgmp-dev)
 bench_packages=(libbenchmark-dev)
 hardening_packages=(clang-14 libclang-rt-14-dev)
 

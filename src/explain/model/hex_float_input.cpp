@@ -81,14 +81,13 @@ bool looks_hexadecimal(std::string_view text) {
   return text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
 }
 
-HexStatus read_hex_float(std::string_view text, Format format, Value& result) {
+HexStatus read_hex_float_bits(std::string_view text, const FormatShape& shape, u128& bits) {
   ScannedHex scanned;
   if (!scan(text, scanned)) return HexStatus::Malformed;
-  const FormatShape shape = shape_of(format);
   const int p = shape.precision_bits;
   const u128 sign = scanned.negative ? u128{1} << (shape.fraction_bits() + shape.exponent_bits) : 0;
   if (scanned.magnitude == 0) {
-    result = Value{format, sign};
+    bits = sign;
     return HexStatus::Value;
   }
   // The last place of the result: p bits below the leading bit, but never
@@ -106,8 +105,15 @@ HexStatus read_hex_float(std::string_view text, Format format, Value& result) {
   const long long biased = normal ? quantum - shape.min_quantum() + 1 : 0;
   if (biased >= static_cast<long long>(shape.max_biased())) return HexStatus::Overflow;
   const u128 fraction = significand & ((u128{1} << shape.fraction_bits()) - 1);
-  result = Value{format, sign | (static_cast<u128>(biased) << shape.fraction_bits()) | fraction};
+  bits = sign | (static_cast<u128>(biased) << shape.fraction_bits()) | fraction;
   return HexStatus::Value;
+}
+
+HexStatus read_hex_float(std::string_view text, Format format, Value& result) {
+  u128 bits = 0;
+  const HexStatus status = read_hex_float_bits(text, shape_of(format), bits);
+  if (status == HexStatus::Value) result = Value{format, bits};
+  return status;
 }
 
 }  // namespace fpsum::explain

@@ -24,4 +24,8 @@ enum class HexStatus : unsigned char {
 // binary exponent after p is optional, as for strtod.
 HexStatus read_hex_float(std::string_view text, Format format, Value& result);
 
+// The same for any format of the given widths (the 16-bit ones too), as
+// the bit pattern, sign at bit (precision + exponent bits - 1).
+HexStatus read_hex_float_bits(std::string_view text, const FormatShape& shape, u128& bits);
+
 }  // namespace fpsum::explain
