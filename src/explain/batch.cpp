@@ -3,13 +3,13 @@
 #include "explain/batch.hpp"
 
 #include <algorithm>
-#include <thread>
 #include <vector>
 
 #include "dialogue/precision_choice.hpp"
 #include "explain/batch_row.hpp"
 #include "explain/experiment_run.hpp"
 #include "explain/number_argument.hpp"
+#include "explain/slice_thread.hpp"
 #include "explain/verdict.hpp"
 #include "fpkernel/fp_mode.hpp"
 
@@ -115,7 +115,7 @@ bool do_block(const std::vector<NumberedLine>& lines, std::string_view name, con
               std::FILE* output, std::FILE* errors) {
   const std::size_t jobs = std::max<std::size_t>(1, std::min<std::size_t>(options.jobs, lines.size() / 256 + 1));
   std::vector<SliceOutput> slices(jobs);
-  std::vector<std::thread> workers;
+  std::vector<SliceThread> workers;
   const std::size_t per_slice = (lines.size() + jobs - 1) / jobs;
   for (std::size_t slice = 0; slice < jobs; ++slice) {
     const NumberedLine* first = lines.data() + std::min(lines.size(), slice * per_slice);
@@ -129,7 +129,7 @@ bool do_block(const std::vector<NumberedLine>& lines, std::string_view name, con
       });
     }
   }
-  for (std::thread& worker : workers) worker.join();
+  for (SliceThread& worker : workers) worker.join();
   bool good = true;
   for (const SliceOutput& slice : slices) {
     std::fwrite(slice.rows.data(), 1, slice.rows.size(), output);

@@ -137,7 +137,7 @@ void draw_legend(Svg& svg) {
 
 }  // namespace
 
-bool write_plot(const std::string& path, const RealValue& x, std::string& error) {
+bool plot_svg(const RealValue& x, std::string& document, std::string& error) {
   Staircase staircase;
   if (!compute_staircase(x, staircase)) {
     error = "no picture for this x: it is infinite or NaN, or ulp(x) is 0";
@@ -155,7 +155,13 @@ bool write_plot(const std::string& path, const RealValue& x, std::string& error)
   draw_sum_1(svg, staircase);
   draw_steps(svg, staircase);
   draw_legend(svg);
-  const std::string document = svg.document(title);
+  document = svg.document(title);
+  return true;
+}
+
+bool write_plot(const std::string& path, const RealValue& x, std::string& error) {
+  std::string document;
+  if (!plot_svg(x, document, error)) return false;
   std::FILE* file = std::fopen(path.c_str(), "w");
   if (file == nullptr) {
     error = path + ": " + std::strerror(errno);
