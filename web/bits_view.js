@@ -31,24 +31,33 @@ export class BitsView {
     this.store = store;
     this.container = document.getElementById("bit-rows");
     this.focusAfterDraw = null;
+    this.drawnPrecision = null;
   }
 
   show(state) {
     const reply = this.module.bits(state.precision, state.x, state.a || "0", state.ftz ? FLUSH : 0);
-    this.container.replaceChildren();
     if (reply.status !== 0) {
       const note = this.document.createElement("p");
       note.textContent = "The bits show once x and a can be read.";
-      this.container.append(note);
+      this.container.replaceChildren(note);
       return;
     }
     const rows = parseLines(reply.output);
     const aName = rows.a_is_ulp === "1" ? "a (ulp(x), for a = 0)" : "a";
-    this.container.append(
-      this.row("x", "x", rows.x, state.precision, true),
-      this.row("a", aName, rows.a, state.precision, true),
-      this.row("x+a", "x + a, rounded", rows["x+a"], state.precision, false),
-    );
+    if (this.drawnPrecision !== state.precision || !this.container.querySelector(".bit-row")) {
+      this.container.replaceChildren(
+        this.row("x", "x", rows.x, state.precision, true),
+        this.row("a", aName, rows.a, state.precision, true),
+        this.row("x+a", "x + a, rounded", rows["x+a"], state.precision, false),
+      );
+      this.drawnPrecision = state.precision;
+    } else {
+      // The same cells with new digits: typing redraws nothing else.
+      this.update("x", rows.x, state.precision);
+      this.update("a", rows.a, state.precision);
+      this.update("x+a", rows["x+a"], state.precision);
+      this.container.querySelector('[data-row="a"] .name').textContent = aName;
+    }
     if (this.focusAfterDraw) {
       const { name, index } = this.focusAfterDraw;
       this.focusAfterDraw = null;
@@ -80,6 +89,20 @@ export class BitsView {
     return row;
   }
 
+  update(name, digits, precision) {
+    const cells = this.container.querySelectorAll(`[data-row="${name}"] .bit`);
+    cells.forEach((cell, index) => {
+      const digit = digits[index];
+      if (cell.textContent === digit) return;
+      cell.textContent = digit;
+      if (cell.tagName === "BUTTON") cell.setAttribute("aria-label", this.label(name, index, precision, digit));
+    });
+  }
+
+  label(name, index, precision, digit) {
+    return `${name} ${fieldOf(index, precision)} bit ${index}: ${digit}, flip`;
+  }
+
   cell(name, digit, index, precision, flippable) {
     const field = fieldOf(index, precision);
     const cell = this.document.createElement(flippable ? "button" : "span");
@@ -90,7 +113,7 @@ export class BitsView {
     if (!flippable) return cell;
     cell.type = "button";
     cell.tabIndex = index === 0 ? 0 : -1;
-    cell.setAttribute("aria-label", `${name} ${field} bit ${index}: ${digit}, flip`);
+    cell.setAttribute("aria-label", this.label(name, index, precision, digit));
     cell.addEventListener("click", () => this.flip(name, index));
     return cell;
   }

@@ -29,13 +29,14 @@ async function start() {
     plot.show(state);
     if (state.ftz !== ftz) {
       ftz = state.ftz;
-      if (sheet.text.value) sheet.run();
+      sheet.modeChanged();
     }
   };
   store.subscribe(draw);
   draw(store.state);
   // The module, for scripts run in the browser's console and for tests.
   window.fpsum = module;
+  performance.mark("fpsum-ready");
   document.documentElement.dataset.ready = "true";
 }
 

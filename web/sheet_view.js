@@ -9,6 +9,9 @@ import { EXACT, FLUSH, JSON_LINES } from "fpsum/module.js";
 const SHOWN_ROWS = 500;
 // Typing pauses this long before the sheet is done again.
 const TYPING_PAUSE_MS = 250;
+// A file of more lines is done without being put in the box: a browser
+// takes seconds to lay out a box of 10^5 lines.
+const EDITABLE_LINES = 5000;
 
 export class SheetView {
   constructor(document, module, store) {
@@ -22,9 +25,12 @@ export class SheetView {
     this.complaints = document.getElementById("sheet-complaints");
     this.table = document.getElementById("sheet-table");
     this.name = "-";
+    this.fileText = null;  // a file too long for the box, which then is empty
     this.timer = null;
     this.text.addEventListener("input", () => {
       this.name = "-";
+      this.fileText = null;
+      this.text.placeholder = "";
       clearTimeout(this.timer);
       this.timer = setTimeout(() => this.run(), TYPING_PAUSE_MS);
     });
@@ -38,18 +44,37 @@ export class SheetView {
     return (this.store.state.ftz ? FLUSH : 0) | (this.exact.checked ? EXACT : 0) | (json ? JSON_LINES : 0);
   }
 
+  // The sheet: the file opened if it was too long for the box, else the box.
+  sheet() {
+    return this.fileText ?? this.text.value;
+  }
+
   async open() {
     const file = this.file.files[0];
     if (!file) return;
-    this.text.value = await file.text();
+    const text = await file.text();
+    const lines = text.split("\n").length;
     this.name = file.name;
+    if (lines <= EDITABLE_LINES) {
+      this.fileText = null;
+      this.text.value = text;
+    } else {
+      this.fileText = text;
+      this.text.value = "";
+      this.text.placeholder = `${file.name}: ${lines} lines, too many to show here; the table and the downloads hold them all. Type here to start a new sheet.`;
+    }
     this.run();
+  }
+
+  // The flush-to-zero switch changed: a sheet shown is done again.
+  modeChanged() {
+    if (this.sheet() !== "") this.run();
   }
 
   // Does the sheet and shows its table and complaints.
   run() {
     clearTimeout(this.timer);
-    const reply = this.module.batch(this.text.value, this.name, this.flags(false));
+    const reply = this.module.batch(this.sheet(), this.name, this.flags(false));
     const lines = reply.output.split("\n").filter((line) => line !== "");
     const complaints = reply.errors.split("\n").filter((line) => line !== "");
     const rows = Math.max(0, lines.length - 1);
@@ -85,7 +110,7 @@ export class SheetView {
   }
 
   download(json) {
-    const reply = this.module.batch(this.text.value, this.name, this.flags(json));
+    const reply = this.module.batch(this.sheet(), this.name, this.flags(json));
     const blob = new Blob([reply.output], { type: json ? "application/json" : "text/csv" });
     const link = this.document.createElement("a");
     link.href = URL.createObjectURL(blob);

@@ -13,7 +13,7 @@ import { pathToFileURL } from "node:url";
 
 // playwright-core and axe-core come from `npm ci` in the build folder that
 // FPSUM_WEB_PACKAGES names.
-const packages = createRequire(path.join(process.env.FPSUM_WEB_PACKAGES ?? process.cwd(), "package.json"));
+const packages = createRequire(path.resolve(process.env.FPSUM_WEB_PACKAGES ?? ".", "package.json"));
 export const { chromium } = packages("playwright-core");
 export const axeSource = () => fs.readFileSync(packages.resolve("axe-core/axe.min.js"), "utf8");
 

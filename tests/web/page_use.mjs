@@ -123,6 +123,17 @@ async function sheet(page) {
     const native = await runNative(nativeProgram, ["--batch", ...options, file]);
     checks.equal(fs.readFileSync(saved, "utf8"), native.stdout, `${button}: the program's bytes`);
   }
+  // A file too long for the box is done all the same.
+  const long = path.join(work, "long sheet.txt");
+  fs.writeFileSync(long, Array.from({ length: 6000 }, (_, i) => `${"sdq"[i % 3]} ${i + 1}e${i % 30} ${i % 7}`).join("\n"));
+  await page.getByLabel("Open a file").setInputFiles(long);
+  await page.getByText("6000 experiments").waitFor();
+  const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name: "Download CSV" }).click()]);
+  const saved = path.join(work, "long.csv");
+  await download.saveAs(saved);
+  const native = await runNative(nativeProgram, ["--batch", "--exact", long]);
+  checks.equal(fs.readFileSync(saved, "utf8"), native.stdout, "a long file's CSV: the program's bytes");
+  checks.equal(await page.getByRole("textbox", { name: "Experiments" }).inputValue(), "", "a long file stays out of the box");
 }
 
 async function linksAndHistory(page) {
