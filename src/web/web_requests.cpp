@@ -92,13 +92,14 @@ Reply explain(Precision precision, std::string_view x, std::string_view a, unsig
 Reply batch(std::string_view sheet, std::string_view name, unsigned flags) {
   set_mode(flags);
   Reply reply;
-  // A file of no bytes reads as one that holds them all: an empty sheet is
-  // opened on a byte of its own and read to its end at once.
+  // The stream only reads the sheet's bytes; an empty sheet still needs an
+  // address.
   static char no_byte = '\0';
-  std::FILE* input = sheet.empty() ? fmemopen(&no_byte, 1, "r") : fmemopen(const_cast<char*>(sheet.data()), sheet.size(), "r");
-  if (sheet.empty() && input != nullptr) std::fseek(input, 0, SEEK_END);
+  char* bytes = sheet.empty() ? &no_byte : const_cast<char*>(sheet.data());
+  std::FILE* input = fmemopen(bytes, sheet.size(), "r");
   MemoryStream output, errors;
   if (input == nullptr || output.file() == nullptr || errors.file() == nullptr) {
+    if (input != nullptr) std::fclose(input);
     complain(reply, std::string(name) + ": cannot open");
     reply.status = 1;
     return reply;

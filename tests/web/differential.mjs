@@ -74,9 +74,14 @@ function sheets(experiments) {
   return [true, false].map((ftz) => ({ ftz, text: lines[ftz].join("\n") + "\n" }));
 }
 
+// Sheets at the edges of reading: none, no final line feed, CR LF, nothing
+// but comments and blank lines.
+const EDGE_SHEETS = ["", "s 1e8 4", "s 1e8 4\r\nd 1e16 1\r\n", "# only a comment\n\n  \n", "s 1e8 4\n\n\nq 1 0x1p-113"];
+
 async function compareBatches(experiments) {
-  for (const { ftz, text } of sheets(experiments)) {
-    const file = path.join(work, `sheet-${ftz ? "ftz" : "no-ftz"}.txt`);
+  const edges = EDGE_SHEETS.map((text) => ({ ftz: true, text }));
+  for (const { ftz, text } of [...sheets(experiments), ...edges]) {
+    const file = path.join(work, `sheet-${ftz ? "ftz" : "no-ftz"}-${text.length}.txt`);
     fs.writeFileSync(file, text);
     // The exact columns cost most (binary128 subnormals have thousands of
     // digits): once, in CSV; JSON lines without them.
