@@ -206,6 +206,7 @@ async function accessibilityAndScreenshots(browser) {
     const grave = violations.filter((v) => v.impact === "serious" || v.impact === "critical");
     checks.equal(grave.map((v) => `${v.id}: ${v.help} (${v.nodes.length})`).join("; "), "", `axe at ${viewport.width}x${viewport.height}`);
     const size = `${viewport.width}x${viewport.height}`;
+    await page.evaluate(() => window.scrollTo(0, 0));
     await page.screenshot({ path: path.join(screenshots, `fpsum-${size}.png`) });
     await page.screenshot({ path: path.join(screenshots, `fpsum-${size}-full.png`), fullPage: true });
     const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
