@@ -41,11 +41,21 @@ function wasiImports() {
   };
 }
 
+// A started instance of the compiled module.
+function start(compiled) {
+  const instance = new WebAssembly.Instance(compiled, wasiImports());
+  instance.exports._initialize();
+  return instance.exports;
+}
+
 // The module's exports as string functions. Every call returns
-// { status, output, errors }, the texts decoded from UTF-8.
+// { status, output, errors }, the texts decoded from UTF-8. Should the
+// module stop on a fault (memory exhausted by a huge sheet), the call
+// answers with a complaint and a fresh instance serves the next one.
 class FpsumModule {
-  constructor(instance) {
-    this.exports = instance.exports;
+  constructor(compiled) {
+    this.compiled = compiled;
+    this.exports = start(compiled);
     this.encoder = new TextEncoder();
     this.decoder = new TextDecoder();
   }
@@ -54,6 +64,7 @@ class FpsumModule {
   put(text) {
     const bytes = this.encoder.encode(text);
     const pointer = this.exports.fpsum_alloc(bytes.length);
+    if (pointer === 0) throw new Error("no memory for the text");
     new Uint8Array(this.exports.memory.buffer, pointer, bytes.length).set(bytes);
     return [pointer, bytes.length];
   }
@@ -65,27 +76,30 @@ class FpsumModule {
   // Calls the export `name`: each string argument goes as a pointer and
   // size pair, each number as it is; the blocks are freed after the call.
   call(name, ...args) {
-    const blocks = [];
-    const flat = [];
-    for (const arg of args) {
-      if (typeof arg === "string") {
-        const block = this.put(arg);
-        blocks.push(block[0]);
-        flat.push(...block);
-      } else {
-        flat.push(arg);
-      }
-    }
+    const e = this.exports;
     try {
-      const status = this.exports[name](...flat);
-      const e = this.exports;
-      return {
+      const flat = [];
+      const blocks = [];
+      for (const arg of args) {
+        if (typeof arg === "string") {
+          const block = this.put(arg);
+          blocks.push(block[0]);
+          flat.push(...block);
+        } else {
+          flat.push(arg);
+        }
+      }
+      const status = e[name](...flat);
+      const reply = {
         status,
         output: this.read(e.fpsum_output(), e.fpsum_output_size()),
         errors: this.read(e.fpsum_errors(), e.fpsum_errors_size()),
       };
-    } finally {
-      for (const pointer of blocks) this.exports.fpsum_free(pointer);
+      for (const pointer of blocks) e.fpsum_free(pointer);
+      return reply;
+    } catch (error) {
+      this.exports = start(this.compiled);
+      return { status: 1, output: "", errors: `fpsum-explain: the module stopped (${error.message})\n` };
     }
   }
 
@@ -118,9 +132,7 @@ class FpsumModule {
 
 // Compiles and starts a module from its bytes.
 export async function instantiateModule(bytes) {
-  const { instance } = await WebAssembly.instantiate(bytes, wasiImports());
-  instance.exports._initialize();
-  return new FpsumModule(instance);
+  return new FpsumModule(await WebAssembly.compile(bytes));
 }
 
 // The module inlined in `document`.
