@@ -8,7 +8,9 @@
 // The program's side comes from explain_runs (the program's work, many runs
 // in one process); a sample is checked against the program itself.
 //
-// usage: node differential.mjs PAGE.html FPSUM-EXPLAIN EXPLAIN-RUNS
+// usage: node differential.mjs PAGE.html FPSUM-EXPLAIN EXPLAIN-RUNS PART
+// PART: "explanations", or "sheets" (the class sheets, the staircases and
+// the conversions): two halves that ctest runs side by side.
 
 import fs from "node:fs";
 import os from "node:os";
@@ -18,14 +20,14 @@ import {
   FORMATS, Random, fieldsOf, patternDigits, patternOf, patternText, quantumOf, randomExperiments, widthOf,
 } from "./experiments.mjs";
 
-const [pagePath, nativeProgram, nativeRuns] = process.argv.slice(2);
+const [pagePath, nativeProgram, nativeRuns, part] = process.argv.slice(2);
 const EXPERIMENTS = 2400;
 const PLOTS = 300;
 const SAMPLE = 60;  // runs of the program itself
 const SEED = 20261215;
 const FLUSH = 1, EXACT = 4, JSON_LINES = 8;
 
-const checks = new Checks("web differential");
+const checks = new Checks(`web differential, ${part}`);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "fpsum-web-differential-"));
 const browser = await startBrowser();
 const page = await browser.context.newPage();
@@ -165,10 +167,13 @@ async function compareConversions() {
   }
 }
 
-await compareExplanations(randomExperiments(EXPERIMENTS, SEED));
-await compareBatches(randomExperiments(EXPERIMENTS, SEED));
-await comparePlots(randomExperiments(EXPERIMENTS, SEED + 3));
-await compareConversions();
+if (part === "explanations") {
+  await compareExplanations(randomExperiments(EXPERIMENTS, SEED));
+} else {
+  await compareBatches(randomExperiments(EXPERIMENTS, SEED));
+  await comparePlots(randomExperiments(EXPERIMENTS, SEED + 3));
+  await compareConversions();
+}
 checks.equal(problems.join("\n"), "", "no console error, page error or network request");
 await browser.close();
 fs.rmSync(work, { recursive: true, force: true });
