@@ -4,18 +4,20 @@
 modules and the WebAssembly module written into it, so that it opens from
 file:// and makes no request. The modules keep their own text: each becomes
 a data: URL in the page's import map under its name "fpsum/NAME.js", and
-main.js becomes the page's inline module script.
+main.js becomes the page's inline module script. The WebAssembly module goes
+in gzip-compressed and base64-encoded.
 
 usage: inline_page.py SOURCE_FOLDER MODULE.wasm OUTPUT.html
 """
 import base64
+import gzip
 import pathlib
 import sys
 
 IMPORT_MAP = '<script type="importmap">{ "imports": { "fpsum/": "./" } }</script>'
 STYLE_LINK = '<link rel="stylesheet" href="fpsum.css">'
 MAIN_SCRIPT = '<script type="module" src="main.js"></script>'
-MODULE_ELEMENT = '<script type="application/octet-stream" id="fpsum-module"></script>'
+MODULE_ELEMENT = '<script type="application/gzip" id="fpsum-module"></script>'
 
 
 def replace_once(page, old, new):
@@ -46,7 +48,10 @@ def main(source, module, output):
     page = replace_once(page, IMPORT_MAP, '<script type="importmap">{ "imports": {\n' + imports + "\n} }</script>")
     main_text = script_text((folder / "main.js").read_text(encoding="utf-8"), "main.js")
     page = replace_once(page, MAIN_SCRIPT, '<script type="module">\n' + main_text + "</script>")
-    wasm = base64.b64encode(pathlib.Path(module).read_bytes()).decode("ascii")
+    # Compressed, the module is under half its size: the page loads faster,
+    # a browser's parser taking time in proportion to the page's bytes.
+    packed = gzip.compress(pathlib.Path(module).read_bytes(), compresslevel=9, mtime=0)
+    wasm = base64.b64encode(packed).decode("ascii")
     page = replace_once(page, MODULE_ELEMENT, MODULE_ELEMENT.replace("></script>", ">" + wasm + "</script>"))
     pathlib.Path(output).write_text(page, encoding="utf-8")
 

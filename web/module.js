@@ -19,16 +19,22 @@ export const JSON_LINES = 8;  // --json
 // Steps of fpsum_step.
 export const STEP = Object.freeze({ below: 0, above: 1, ulp: 2, halfUlp: 3 });
 
-// The module's bytes: base64 text in the page's element #fpsum-module.
-function inlineBytes(document) {
+// The module's bytes: gzip-compressed, base64 text in the page's element
+// #fpsum-module.
+async function inlineBytes(document) {
   const element = document.getElementById("fpsum-module");
   if (!element) throw new Error("the page holds no module");
   const text = element.textContent.trim();
-  if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(text);
-  const binary = atob(text);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
-  return bytes;
+  let packed;
+  if (typeof Uint8Array.fromBase64 === "function") {
+    packed = Uint8Array.fromBase64(text);
+  } else {
+    const binary = atob(text);
+    packed = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; i++) packed[i] = binary.charCodeAt(i);
+  }
+  const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
+  return new Uint8Array(await new Response(unpacked).arrayBuffer());
 }
 
 function wasiImports() {
@@ -136,6 +142,6 @@ export async function instantiateModule(bytes) {
 }
 
 // The module inlined in `document`.
-export function loadModule(document) {
-  return instantiateModule(inlineBytes(document));
+export async function loadModule(document) {
+  return instantiateModule(await inlineBytes(document));
 }
