@@ -89,7 +89,7 @@ async function plotClick(page) {
   const box = await picture.boundingBox();
   // The picture is 760 units wide; 1.5 ulp(x) lies at 400 on its a axis.
   await picture.click({ position: { x: (box.width * 400) / 760, y: box.height / 2 } });
-  checks.equal(await field(page, "a").inputValue(), "0xcp+0".replace("+", ""), "a click at 1.5 ulp(x) sets a = 12");
+  checks.equal(await field(page, "a").inputValue(), "0xcp0", "a click at 1.5 ulp(x) sets a = 12");
   await explainsAsProgram(page, "after the plot click");
 }
 
