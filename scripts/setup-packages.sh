@@ -4,9 +4,10 @@
 # are missing only; with everything there it does nothing and says nothing.
 #   program    build and run the program
 #   package    also build the Debian package
-#   tests      also build and run every test
+#   tests      also build and run every test (the web page's included)
 #   bench      the program's packages and Google Benchmark
 #   hardening  the sanitizer build and the fuzz targets (clang 14)
+#   web        the web page (clang 19 for WebAssembly) and its browser tests
 # It installs through apt-get, as root or with sudo; where neither is possible
 # it names the packages to install and fails.
 set -euo pipefail
@@ -16,20 +17,25 @@ package_packages=(dpkg-dev file)
 test_packages=(libgtest-dev libgmock-dev valgrind libxml2-utils python3 libgmp-dev)
 bench_packages=(libbenchmark-dev)
 hardening_packages=(clang-14 libclang-rt-14-dev)
+web_packages=(clang-19 lld-19 libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 wasi-libc
+              chromium nodejs npm python3)
 
 case "${1:-}" in
   program) wanted=("${program_packages[@]}") ;;
   package) wanted=("${program_packages[@]}" "${package_packages[@]}") ;;
-  tests) wanted=("${program_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  tests) wanted=("${program_packages[@]}" "${package_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
   bench) wanted=("${program_packages[@]}" "${bench_packages[@]}") ;;
   hardening) wanted=("${program_packages[@]}" "${hardening_packages[@]}") ;;
+  web) wanted=("${program_packages[@]}" "${web_packages[@]}") ;;
   *)
-    echo "usage: $0 program|package|tests|bench|hardening" >&2
+    echo "usage: $0 program|package|tests|bench|hardening|web" >&2
     exit 2
     ;;
 esac
 
 installed() {
+  # A Node.js package that bundles npm stands in for Debian's npm.
+  [ "$1" = npm ] && command -v npm >/dev/null && return 0
   [ "$(dpkg-query --show --showformat='${db:Status-Abbrev}' "$1" 2>/dev/null)" = "ii " ]
 }
 

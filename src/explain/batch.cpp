@@ -3,13 +3,13 @@
 #include "explain/batch.hpp"
 
 #include <algorithm>
-#include <thread>
 #include <vector>
 
 #include "dialogue/precision_choice.hpp"
 #include "explain/model/explanation.hpp"
 #include "explain/model/number_argument.hpp"
 #include "explain/model/shown_text.hpp"
+#include "explain/slice_thread.hpp"
 #include "explain/view/batch_row.hpp"
 #include "fpkernel/fp_mode.hpp"
 
@@ -137,7 +137,7 @@ void do_block(const std::vector<NumberedLine>& lines, std::string_view name, con
               std::FILE* output, std::FILE* errors, BatchOutcome& outcome) {
   const std::size_t jobs = std::max<std::size_t>(1, std::min<std::size_t>(options.jobs, lines.size() / 256 + 1));
   std::vector<SliceOutput> slices(jobs);
-  std::vector<std::thread> workers;
+  std::vector<SliceThread> workers;
   const std::size_t per_slice = (lines.size() + jobs - 1) / jobs;
   for (std::size_t slice = 0; slice < jobs; ++slice) {
     const NumberedLine* first = lines.data() + std::min(lines.size(), slice * per_slice);
@@ -151,7 +151,7 @@ void do_block(const std::vector<NumberedLine>& lines, std::string_view name, con
       });
     }
   }
-  for (std::thread& worker : workers) worker.join();
+  for (SliceThread& worker : workers) worker.join();
   for (const SliceOutput& slice : slices) {
     if (std::fwrite(slice.rows.data(), 1, slice.rows.size(), output) != slice.rows.size() || std::ferror(output)) {
       outcome.write_failed = true;

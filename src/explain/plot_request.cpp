@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "explain/file_replace.hpp"
 #include "explain/model/number_argument.hpp"
 #include "explain/model/shown_text.hpp"
 #include "explain/view/plot.hpp"
@@ -61,7 +60,8 @@ bool read_operand(const std::string& operand, Format format, Operand& out, std::
 
 }  // namespace
 
-bool write_plot(const PlotRequest& request, std::string& error, std::vector<std::string>& warnings) {
+bool plot_document(const PlotRequest& request, std::string& svg, std::string& error,
+                   std::vector<std::string>& warnings) {
   std::vector<Operand> operands(request.operands.size());
   for (std::size_t i = 0; i < operands.size(); ++i) {
     if (!read_operand(request.operands[i], request.format, operands[i], error, warnings)) return false;
@@ -83,7 +83,8 @@ bool write_plot(const PlotRequest& request, std::string& error, std::vector<std:
     }
     series.push_back({std::move(*staircase), operand.text});
   }
-  return replace_file(request.file, plot_svg(series), error);
+  svg = plot_svg(series);
+  return true;
 }
 
 }  // namespace fpsum::explain

@@ -25,4 +25,8 @@ struct PlotRequest {
 // number that fpsum reads only in part gives a line in `warnings`.
 bool write_plot(const PlotRequest& request, std::string& error, std::vector<std::string>& warnings);
 
+// The same picture as a document, `request.file` left alone.
+bool plot_document(const PlotRequest& request, std::string& svg, std::string& error,
+                   std::vector<std::string>& warnings);
+
 }  // namespace fpsum::explain

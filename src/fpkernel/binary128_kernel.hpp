@@ -103,9 +103,9 @@ constexpr Renormalized renormalize_carry(u128 sig, std::uint64_t extra) {
 // The value an overflowing result takes: infinity, or the largest finite value
 // when the rounding direction points back toward zero.
 inline Binary128 overflow_result(bool negative, int direction) {
-  const bool to_infinity = direction == FE_TONEAREST ||
-                           (direction == FE_UPWARD && !negative) ||
-                           (direction == FE_DOWNWARD && negative);
+  const bool to_infinity = direction == kToNearest ||
+                           (direction == kUpward && !negative) ||
+                           (direction == kDownward && negative);
   if (to_infinity) return signed_infinity(negative);
   return from_bits(sign_bit(negative) | ((u128{kMaxBiasedExponent} << kFractionBits) - 1));
 }
@@ -118,7 +118,7 @@ inline Binary128 overflow_result(bool negative, int direction) {
 // mispredicted to avoid it.
 inline std::uint64_t rounding_increment(bool negative, std::uint64_t packed_low, std::uint64_t extra) {
   const int direction = rounding_direction();
-  if (direction == FE_TONEAREST) [[likely]] {
+  if (direction == kToNearest) [[likely]] {
     // Up above one half, and at one half when the last bit is odd (ties to
     // even): exactly when extra + (half - 1 + last bit) carries out of 64
     // bits. No branch: on random operands the outcome is a coin toss.
@@ -126,7 +126,7 @@ inline std::uint64_t rounding_increment(bool negative, std::uint64_t packed_low,
     const std::uint64_t sum = extra + (kHalf - 1 + (packed_low & 1));
     return sum < extra;
   }
-  const bool away_from_zero = (direction == FE_UPWARD && !negative) || (direction == FE_DOWNWARD && negative);
+  const bool away_from_zero = (direction == kUpward && !negative) || (direction == kDownward && negative);
   return away_from_zero && extra != 0;  // toward zero: truncate
 }
 
@@ -154,7 +154,7 @@ inline Binary128 round_and_pack(bool negative, std::int32_t exp, u128 sig, std::
 
 // The exact difference of two equal magnitudes: +0, or -0 when rounding
 // toward negative infinity.
-inline Binary128 exact_zero_difference() { return signed_zero(rounding_direction() == FE_DOWNWARD); }
+inline Binary128 exact_zero_difference() { return signed_zero(rounding_direction() == kDownward); }
 
 // The NaN result of an operation with at least one NaN operand. `b` is the
 // second operand as the caller received it (subtract does not flip a NaN's

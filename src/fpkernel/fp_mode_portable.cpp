@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "fpkernel/float_traits.hpp"
 #include "fpkernel/fp_mode.hpp"
 #include "fpkernel/mode_arithmetic.hpp"
 
@@ -31,12 +32,22 @@ T default_nan() {
   return -std::numeric_limits<T>::quiet_NaN();
 }
 
+// A NaN with its quiet bit set, sign and payload kept, as x86 returns a NaN
+// operand. Done on the bits: arithmetic on a NaN keeps its sign and payload
+// on most processors, but WebAssembly does not promise either.
+template <class T>
+T quieted(T nan) {
+  using Traits = FloatTraits<T>;
+  constexpr typename Traits::Bits kQuietBit = typename Traits::Bits{1} << (Traits::kFractionBits - 1);
+  return Traits::from_bits(Traits::to_bits(nan) | kQuietBit);
+}
+
 // a op b with x86 NaN rules: a NaN operand comes back quieted (the first one
 // when both are NaNs); a NaN made from numbers is the default NaN.
 template <class T, class Operation>
 T operate(T a, T b, Operation operation) {
-  if (std::isnan(a)) return a + T{0};  // quiets a signalling NaN, keeps sign and payload
-  if (std::isnan(b)) return b + T{0};
+  if (std::isnan(a)) return quieted(a);
+  if (std::isnan(b)) return quieted(b);
   volatile T result = operation(flushed(a), flushed(b));
   if (std::isnan(result)) return default_nan<T>();
   return flushed(static_cast<T>(result));

@@ -52,7 +52,7 @@ class Format {
       }
     }
     parser.expect(')');
-    if (!parser.done()) throw "format: text after the closing parenthesis";
+    if (!parser.done()) malformed("format: text after the closing parenthesis");
     return format;
   }
 
@@ -66,12 +66,12 @@ class Format {
     constexpr bool done() const { return at == text.size(); }
     constexpr char peek() const { return at < text.size() ? text[at] : '\0'; }
     constexpr void expect(char wanted) {
-      if (peek() != wanted) throw "format: unexpected character";
+      if (peek() != wanted) malformed("format: unexpected character");
       ++at;
     }
     constexpr bool digit_next() const { return peek() >= '0' && peek() <= '9'; }
     constexpr int number() {
-      if (!digit_next()) throw "format: number expected";
+      if (!digit_next()) malformed("format: number expected");
       int value = 0;
       while (digit_next()) value = value * 10 + (text[at++] - '0');
       return value;
@@ -103,18 +103,23 @@ class Format {
             d.exponent_digits = number();
           }
           return d;
-        default: throw "format: unknown descriptor";
+        default: malformed("format: unknown descriptor"); return d;
       }
     }
   };
 
   constexpr void append(const Descriptor& descriptor) {
-    if (count_ == kMaxDescriptors) throw "format: too many descriptors";
+    if (count_ == kMaxDescriptors) malformed("format: too many descriptors");
     list_[count_++] = descriptor;
   }
 
   std::array<Descriptor, kMaxDescriptors> list_{};
   std::size_t count_ = 0;
+
+  // Reached only while a malformed format is parsed. Not constexpr and never
+  // defined: the parse is then no constant expression, so the format does
+  // not compile, and the compiler's message names the reason.
+  static void malformed(const char* reason);
 };
 
 }  // namespace fpsum::textio

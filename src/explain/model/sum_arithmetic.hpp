@@ -68,8 +68,14 @@ bool software_magnitude_at_least(const T& a, const T& b) {
 // `opaque`. Elsewhere the mode is emulated by fpmode's own operations.
 #if defined(__x86_64__)
 inline constexpr bool kInlineHardwareOperations = true;
+template <class T>
+void hide_from_optimiser(T& value) {
+  asm("" : "+x"(value));
+}
 #else
 inline constexpr bool kInlineHardwareOperations = false;
+template <class T>
+void hide_from_optimiser(T&) {}
 #endif
 
 template <class T>
@@ -98,7 +104,7 @@ struct HardwareArithmetic {
     // Hides the value from the optimiser, so that nothing computed from it
     // can be folded at compile time.
     static void opaque(T& value) {
-      if constexpr (kInlineHardwareOperations) asm("" : "+x"(value));
+      hide_from_optimiser(value);
     }
   };
 

@@ -2,10 +2,11 @@
 // Values as plain numbers for other programs to read.
 #include "explain/view/plain_number.hpp"
 
-#include <charconv>
 #include <cstdio>
 
 #include "decimal/decimal_digits.hpp"
+#include "explain/model/exact_of.hpp"
+#include "explain/view/shortest_text.hpp"
 
 namespace fpsum::explain {
 namespace {
@@ -36,12 +37,16 @@ PlainNumber quad_number(const Value& value) {
   return number;
 }
 
+// The shortest text, worked out with integers only: a processor mode that
+// reads subnormals as zero cannot touch it. Where it pads an integer with
+// zeros ("100000010" for the binary32 100000008), the integer's own digits
+// are as short and exact, and are written instead.
 template <class T>
-PlainNumber shortest(T value) {
-  PlainNumber number;
-  const std::to_chars_result result = std::to_chars(number.text, number.text + sizeof number.text, value);
-  number.size = static_cast<int>(result.ptr - number.text);
-  return number;
+PlainNumber shortest(T value, const Value& bits) {
+  const std::string text = shortest_text(value);
+  const bool padded = text.find_first_of(".e") == std::string::npos && text.size() > 1 && text.back() == '0';
+  if (padded) return with_text(decimal_expansion(exact_of(bits)));
+  return with_text(text);
 }
 
 }  // namespace
@@ -50,9 +55,11 @@ PlainNumber plain_number(const Value& value) {
   if (is_nan(value)) return with_text("nan");
   if (!is_finite(value)) return with_text(is_negative(value) ? "-inf" : "inf");
   switch (value.format) {
-    case Format::Single: return shortest(std::get<float>(real_of(value)));
-    case Format::Double: return shortest(std::get<double>(real_of(value)));
-    default: break;
+    case Format::Single: return shortest(std::get<float>(real_of(value)), value);
+    case Format::Double: return shortest(std::get<double>(real_of(value)), value);
+    case Format::Half: return shortest(Half{static_cast<std::uint16_t>(value.bits)}, value);
+    case Format::BFloat16: return shortest(BFloat16{static_cast<std::uint16_t>(value.bits)}, value);
+    case Format::Quad: break;
   }
   return quad_number(value);
 }

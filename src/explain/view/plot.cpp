@@ -166,6 +166,14 @@ std::string plot_svg(const std::vector<PlotSeries>& series) {
     }
   }
   draw_axes(svg, scale, first.span.top_power, common_ulp(series));
+  if (!scale.is_log()) {
+    // The a axis for a program that maps a point back to a: the plot area,
+    // a from 0 at its left to data-a-highest * 2^data-a-power at its right.
+    svg.add("<rect id=\"a-axis\" x=\"" + Svg::coordinate(area.left) + "\" y=\"" + Svg::coordinate(area.top) + "\" width=\"" +
+            Svg::coordinate(area.right - area.left) + "\" height=\"" + Svg::coordinate(area.bottom - area.top) +
+            "\" fill=\"none\" data-a-highest=\"" + std::to_string(first.span.range) + "\" data-a-power=\"" +
+            std::to_string(first.span.top_power) + "\"/>");
+  }
   for (std::size_t i = 0; i < series.size(); ++i) {
     draw_spacing_changes(svg, scale, series[i].staircase, kColours[i]);
     draw_sum_1(svg, scale, series[i].staircase);

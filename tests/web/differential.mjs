@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: MIT
+// The page's module against native fpsum-explain, over random experiments
+// with a fixed seed: the explanation's text (or the complaint about an
+// unreadable number), the class sheet's CSV and JSON bytes with and without
+// --exact, and the staircase's SVG, all byte for byte; and the page's own
+// conversions (bit patterns, neighbours, ulp) against exact patterns.
+//
+// The program's side comes from explain_runs (the program's work, many runs
+// in one process); a sample is checked against the program itself.
+//
+// usage: node differential.mjs PAGE.html FPSUM-EXPLAIN EXPLAIN-RUNS PART
+// PART: "explanations", or "sheets" (the class sheets, the staircases and
+// the conversions): two halves that ctest runs side by side.
+
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { Checks, inPool, openPage, runNative, runNativeMany, startBrowser, watchPage } from "./browser.mjs";
+import {
+  FORMATS, Random, fieldsOf, patternDigits, patternOf, patternText, quantumOf, randomExperiments, widthOf,
+} from "./experiments.mjs";
+
+const [pagePath, nativeProgram, nativeRuns, part] = process.argv.slice(2);
+const EXPERIMENTS = 2400;
+const PLOTS = 300;
+const SAMPLE = 60;  // runs of the program itself
+const SEED = 20261215;
+const FLUSH = 1, EXACT = 4, JSON_LINES = 8;
+
+const checks = new Checks(`web differential, ${part}`);
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "fpsum-web-differential-"));
+const browser = await startBrowser();
+const page = await browser.context.newPage();
+const problems = [];
+watchPage(page, problems);
+await openPage(page, pagePath);
+
+// The module's replies for a list of calls [method, ...args], in the page.
+const inPage = (calls) => page.evaluate((list) => list.map(([method, ...args]) => window.fpsum[method](...args)), calls);
+
+async function compareExplanations(experiments) {
+  const argumentsOf = ({ precision, x, a, ftz }) => [...(ftz ? [] : ["--no-ftz"]), "--", precision, x, a];
+  const natives = await runNativeMany(nativeRuns, experiments.map(argumentsOf));
+  const sample = await inPool(experiments.slice(0, SAMPLE), 4, (e) => runNative(nativeProgram, argumentsOf(e)));
+  sample.forEach((run, i) => checks.equal(JSON.stringify(natives[i]), JSON.stringify(run), `explain_runs is the program: ${JSON.stringify(experiments[i])}`));
+  const replies = [];
+  for (let start = 0; start < experiments.length; start += 400) {
+    const slice = experiments.slice(start, start + 400);
+    replies.push(...(await inPage(slice.map(({ precision, x, a, ftz }) => ["explain", precision, x, a, ftz ? FLUSH : 0]))));
+  }
+  experiments.forEach((experiment, i) => {
+    const native = natives[i];
+    const reply = replies[i];
+    const what = `explain ${JSON.stringify(experiment)}`;
+    if (native.status === 0) {
+      checks.equal(reply.status, 0, `${what}: status`) && checks.equal(reply.output, native.stdout, `${what}: text`);
+    } else {
+      checks.ok(reply.status !== 0, `${what}: refused like the program (status ${native.status})`);
+      // The module reports both operands where the program stops at the first.
+      checks.equal(reply.errors.slice(0, native.stderr.length), native.stderr, `${what}: complaint`);
+    }
+  });
+}
+
+// One sheet per flush-to-zero setting, with every experiment whose numbers
+// are single tokens, in the letters the dialogue takes, and lines that are
+// blank, comments or malformed.
+function sheets(experiments) {
+  const letters = { single: ["s", "S"], double: ["d", "D", "8"], quad: ["q", "Q"] };
+  const random = new Random(SEED + 1);
+  const lines = { true: [], false: [] };
+  for (const { precision, x, a, ftz } of experiments) {
+    if (!x || !a || /\s/.test(x + a)) continue;
+    lines[ftz].push(`${random.pick(letters[precision])} ${x} ${a}`);
+    if (random.below(40) === 0) lines[ftz].push(random.pick(["", "# a comment", "sd 1 2", "s", "s 1 2 3", "  d 1e16 1  # trailing"]));
+  }
+  return [true, false].map((ftz) => ({ ftz, text: lines[ftz].join("\n") + "\n" }));
+}
+
+// Sheets at the edges of reading: none, no final line feed, CR LF, nothing
+// but comments and blank lines.
+const EDGE_SHEETS = ["", "s 1e8 4", "s 1e8 4\r\nd 1e16 1\r\n", "# only a comment\n\n  \n", "s 1e8 4\n\n\nq 1 0x1p-113"];
+
+async function compareBatches(experiments) {
+  const edges = EDGE_SHEETS.map((text) => ({ ftz: true, text }));
+  for (const { ftz, text } of [...sheets(experiments), ...edges]) {
+    const file = path.join(work, `sheet-${ftz ? "ftz" : "no-ftz"}-${text.length}.txt`);
+    fs.writeFileSync(file, text);
+    // The exact columns cost most (binary128 subnormals have thousands of
+    // digits): once, in CSV; JSON lines without them.
+    for (const [options, flags] of [
+      [[], 0],
+      [["--exact"], EXACT],
+      [["--json"], JSON_LINES],
+    ]) {
+      const args = ["--batch", ...options, ...(ftz ? [] : ["--no-ftz"]), file];
+      const native = await runNative(nativeProgram, args);
+      const [reply] = await inPage([["batch", text, file, flags | (ftz ? FLUSH : 0)]]);
+      const what = `batch ${args.join(" ")}`;
+      checks.equal(reply.status, native.status, `${what}: status`);
+      checks.equal(reply.output, native.stdout, `${what}: output`);
+      checks.equal(reply.errors, native.stderr, `${what}: complaints`);
+    }
+  }
+}
+
+async function comparePlots(experiments) {
+  const chosen = experiments.filter((e) => e.x !== "").slice(0, PLOTS);
+  const file = (i) => path.join(work, `plot-${i}.svg`);
+  const natives = await runNativeMany(
+    nativeRuns,
+    chosen.map(({ precision, x, ftz }, i) => [...(ftz ? [] : ["--no-ftz"]), precision, "--plot", file(i), "--", x]),
+  );
+  const replies = await inPage(chosen.map(({ precision, x, ftz }) => ["plot", precision, x, ftz ? FLUSH : 0]));
+  chosen.forEach(({ precision, x, ftz }, i) => {
+    const native = natives[i];
+    const reply = replies[i];
+    const what = `plot ${JSON.stringify({ precision, x, ftz })}`;
+    checks.equal(reply.status, native.status, `${what}: status`);
+    if (native.status === 0) checks.equal(reply.output, fs.readFileSync(file(i), "utf8"), `${what}: svg`);
+    else checks.equal(reply.errors, native.stderr, `${what}: complaint`);
+  });
+}
+
+// Bit patterns round trip through the page's texts; the neighbours are the
+// next patterns; ulp(x) and half of it are the powers of two of x's binade.
+// Each case is a call and a check of its reply, which may ask a further
+// call (the bits of a text the page gave).
+async function compareConversions() {
+  const random = new Random(SEED + 2);
+  const xLine = (reply) => reply.output.split("\n")[0];
+  const readsAs = (precision, digits, what) => (reply) => ({
+    call: ["bits", precision, reply.output, "1", 0],
+    check: (bits) => checks.equal(xLine(bits), `x ${digits}`, what),
+  });
+  const power = (p) => `0x1p${p >= 0 ? "+" : ""}${p}`;
+  let round = [];
+  for (const [precision, format] of Object.entries(FORMATS)) {
+    const maxBiased = (1 << format.exponentBits) - 1;
+    for (let i = 0; i < 150; i++) {
+      const pattern = random.bits(widthOf(format));
+      const { biased, fraction, negative } = fieldsOf(format, pattern);
+      const digits = patternDigits(format, pattern);
+      const text = patternText(format, pattern);
+      round.push({
+        call: ["bits", precision, text, "1", 0],
+        check: (reply) => checks.equal(xLine(reply), `x ${digits}`, `bits of ${text}`),
+      });
+      if (biased !== maxBiased || fraction === 0n) {
+        round.push({ call: ["fromBits", precision, digits], check: readsAs(precision, digits, `text of ${digits}`) });
+      }
+      if (negative || biased === 0 || biased >= maxBiased - 1) continue;
+      // A positive normal value, below the largest binade.
+      const quantum = quantumOf(format, biased);
+      for (const [which, next] of [[0, pattern - 1n], [1, pattern + 1n]]) {
+        const nextDigits = patternDigits(format, next);
+        round.push({ call: ["step", precision, text, which, 0], check: readsAs(precision, nextDigits, `step ${which} of ${text}`) });
+      }
+      round.push({ call: ["step", precision, text, 2, 0], check: (r) => checks.equal(r.output, power(quantum), `ulp of ${text}`) });
+      round.push({ call: ["step", precision, text, 3, 0], check: (r) => checks.equal(r.output, power(quantum - 1), `half ulp of ${text}`) });
+    }
+    const below = patternDigits(format, patternOf(format, true, 0, 1n));
+    round.push({ call: ["step", precision, "0", 0, 0], check: readsAs(precision, below, `below +0 in ${precision}`) });
+  }
+  while (round.length > 0) {
+    const replies = await inPage(round.map((c) => c.call));
+    round = round.map((c, i) => c.check(replies[i])).filter((next) => typeof next === "object" && next !== null);
+  }
+}
+
+if (part === "explanations") {
+  await compareExplanations(randomExperiments(EXPERIMENTS, SEED));
+} else {
+  await compareBatches(randomExperiments(EXPERIMENTS, SEED));
+  await comparePlots(randomExperiments(EXPERIMENTS, SEED + 3));
+  await compareConversions();
+}
+checks.equal(problems.join("\n"), "", "no console error, page error or network request");
+await browser.close();
+fs.rmSync(work, { recursive: true, force: true });
+checks.finish();

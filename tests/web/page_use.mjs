@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: MIT
+// The page as a person uses it, in Chromium, found by roles and labels:
+// typing x and a, flipping a bit, stepping to a neighbour, precision and
+// flush-to-zero, a click on the staircase, a class sheet pasted and
+// downloaded, a bad number, a link opened directly, Back and Forward, and
+// the keyboard alone. Each explanation shown must be fpsum-explain's text
+// for the numbers then in the fields; each download the program's bytes.
+// Then: no console error and no network request all along, axe-core finds
+// nothing serious or critical, and screenshots at a laptop's and a phone's
+// size are written to SCREENSHOTS.
+//
+// usage: node page_use.mjs PAGE.html FPSUM-EXPLAIN SCREENSHOTS
+
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { Checks, axeSource, openPage, runNative, startBrowser, watchPage } from "./browser.mjs";
+
+const [pagePath, nativeProgram, screenshots] = process.argv.slice(2);
+const checks = new Checks("web page use");
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "fpsum-web-page-"));
+const problems = [];
+
+const field = (page, name) => page.getByRole("textbox", { name, exact: true });
+const explanationText = (page) => page.getByRole("region", { name: "Explanation" }).locator("pre").textContent();
+
+// The page's explanation is the program's for the state the fields show.
+async function explainsAsProgram(page, what) {
+  const precision = await page.locator('input[name="precision"]:checked').getAttribute("value");
+  const x = await field(page, "x").inputValue();
+  const a = (await field(page, "a").inputValue()) || "0";
+  const ftz = await page.getByRole("checkbox", { name: /flush-to-zero/ }).isChecked();
+  const native = await runNative(nativeProgram, [...(ftz ? [] : ["--no-ftz"]), "--", precision, x, a]);
+  checks.equal(native.status, 0, `${what}: the program explains ${precision} ${x} ${a}`);
+  checks.equal(await explanationText(page), native.stdout, `${what}: the page shows the program's explanation`);
+  return native.stdout;
+}
+
+async function typeInto(page, name, text) {
+  const box = field(page, name);
+  await box.click();
+  await box.press("Control+A");
+  await box.press("Delete");
+  await box.pressSequentially(text);
+}
+
+async function typingAndButtons(page) {
+  await openPage(page, pagePath);
+  checks.equal(new URL(page.url()).hash, "#p=single&x=1e8&a=4", "opened without a hash: the default state in the URL");
+  checks.ok((await explainsAsProgram(page, "default")).includes("verdict: absorbed by a tie"), "default: 1e8 + 4 is a tie");
+
+  await page.getByRole("radio", { name: /double/ }).check();
+  await typeInto(page, "x", "1e16");
+  await typeInto(page, "a", "1");
+  checks.ok((await explainsAsProgram(page, "typed 1e16 and 1")).includes("verdict: absorbed by a tie"), "1e16 + 1 in double is a tie");
+
+  // The last bit of x's fraction flips: x becomes the value above it.
+  const lastBit = page.getByRole("group", { name: "x", exact: true }).getByRole("button").last();
+  await lastBit.click();
+  checks.equal(await field(page, "x").inputValue(), "0x1.1c37937e08001p+53", "a flipped bit sets x to the new pattern's value");
+  await explainsAsProgram(page, "after a bit flip");
+
+  const before = await explanationText(page);
+  const above = /above\s+(\S+)/.exec(before)[1];
+  await page.getByRole("button", { name: "neighbour above" }).click();
+  const after = await explainsAsProgram(page, "neighbour above");
+  checks.equal(/x = \S+\n[^]*?exact\s+(\S+)/.exec(after)[1], above, "the neighbour above is the value the explanation named");
+
+  await page.getByRole("button", { name: "a = ½ ulp(x)" }).click();
+  checks.ok((await explainsAsProgram(page, "a = half ulp")).includes("tie"), "half an ulp is a tie");
+  await page.getByRole("button", { name: "a = ulp(x)" }).click();
+  await explainsAsProgram(page, "a = ulp");
+
+  await page.getByRole("radio", { name: /quad/ }).check();
+  await explainsAsProgram(page, "quad");
+
+  await page.getByRole("radio", { name: /single/ }).check();
+  await typeInto(page, "x", "1");
+  await typeInto(page, "a", "1e-40");
+  checks.ok((await explainsAsProgram(page, "subnormal a, flushing")).includes("denormals-are-zero"), "a subnormal a is flushed");
+  await page.getByRole("checkbox", { name: /flush-to-zero/ }).uncheck();
+  await explainsAsProgram(page, "subnormal a, gradual underflow");
+  await page.getByRole("checkbox", { name: /flush-to-zero/ }).check();
+}
+
+async function plotClick(page) {
+  await typeInto(page, "x", "1e8");
+  const picture = page.getByRole("img", { name: /x = 1e8/ });
+  const box = await picture.boundingBox();
+  // The picture is 840 units wide; its a axis runs from 130 (a = 0) to 790
+  // (a = 3 ulp(x)), so 1.5 ulp(x) lies at 460.
+  await picture.click({ position: { x: (box.width * 460) / 840, y: box.height / 2 } });
+  checks.equal(await field(page, "a").inputValue(), "0xcp0", "a click at 1.5 ulp(x) sets a = 12");
+  await explainsAsProgram(page, "after the plot click");
+}
+
+async function badNumber(page) {
+  await typeInto(page, "x", "1..2");
+  const native = await runNative(nativeProgram, ["--", "single", "1..2", "0xcp0"]);
+  checks.equal(native.status, 1, "the program refuses 1..2");
+  const message = native.stderr.replace(/^fpsum-explain: /, "").trim();
+  checks.equal(await page.locator("#x-message").textContent(), message, "a bad x shows the program's message beside it");
+  checks.equal(await field(page, "x").getAttribute("aria-invalid"), "true", "a bad x is marked invalid");
+  await typeInto(page, "x", "1e8");
+  checks.equal(await page.locator("#x-message").textContent(), "", "the message goes once x reads");
+  await explainsAsProgram(page, "after the bad number");
+}
+
+async function sheet(page) {
+  const lines = ["s 1e8 4", "s 1e8 8", "d 1e16 1", "q 1e34 0", "sd 1 2", "s 1..2 3", "d 0.1 0", "# done", ""];
+  const text = lines.join("\n");
+  await page.getByRole("textbox", { name: "Experiments" }).fill(text);
+  await page.getByText("5 experiments, 2 lines not read").waitFor();
+  const rows = page.getByRole("region", { name: "results of the class sheet" }).getByRole("row");
+  checks.equal(await rows.count(), 6, "the table has a head and five rows");
+  checks.equal(await rows.nth(1).getByRole("cell").nth(8).textContent(), "tie-absorbed", "the first row's verdict");
+  await page.getByRole("checkbox", { name: "exact decimal columns" }).check();
+  const file = path.join(work, "sheet.txt");
+  fs.writeFileSync(file, text);
+  for (const [button, options] of [["Download CSV", ["--exact"]], ["Download JSON", ["--exact", "--json"]]]) {
+    const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name: button }).click()]);
+    const saved = path.join(work, download.suggestedFilename());
+    await download.saveAs(saved);
+    const native = await runNative(nativeProgram, ["--batch", ...options, file]);
+    checks.equal(fs.readFileSync(saved, "utf8"), native.stdout, `${button}: the program's bytes`);
+  }
+  // A file too long for the box is done all the same.
+  const long = path.join(work, "long sheet.txt");
+  fs.writeFileSync(long, Array.from({ length: 6000 }, (_, i) => `${"sdq"[i % 3]} ${i + 1}e${i % 30} ${i % 7}`).join("\n"));
+  await page.getByLabel("Open a file").setInputFiles(long);
+  await page.getByText("6000 experiments").waitFor();
+  const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name: "Download CSV" }).click()]);
+  const saved = path.join(work, "long.csv");
+  await download.saveAs(saved);
+  const native = await runNative(nativeProgram, ["--batch", "--exact", long]);
+  checks.equal(fs.readFileSync(saved, "utf8"), native.stdout, "a long file's CSV: the program's bytes");
+  checks.equal(await page.getByRole("textbox", { name: "Experiments" }).inputValue(), "", "a long file stays out of the box");
+}
+
+async function linksAndHistory(page) {
+  await openPage(page, pagePath, "#p=double&x=0.1&a=0&ftz=0");
+  checks.ok(await page.getByRole("radio", { name: /double/ }).isChecked(), "a link chooses the precision");
+  checks.ok(!(await page.getByRole("checkbox", { name: /flush-to-zero/ }).isChecked()), "a link turns flushing off");
+  const first = await explainsAsProgram(page, "link opened directly");
+  await page.getByRole("button", { name: "neighbour above" }).click();
+  const stepped = await field(page, "x").inputValue();
+  await typeInto(page, "a", "1e-17");
+  await page.goBack();
+  checks.equal(await field(page, "a").inputValue(), "0", "Back undoes the typing of a at once");
+  checks.equal(await field(page, "x").inputValue(), stepped, "... and keeps the step");
+  await page.goBack();
+  checks.equal(await field(page, "x").inputValue(), "0.1", "Back again undoes the step");
+  checks.equal(await explanationText(page), first, "... and the explanation is the first again");
+  await page.goForward();
+  checks.equal(await field(page, "x").inputValue(), stepped, "Forward redoes the step");
+  await explainsAsProgram(page, "after Forward");
+}
+
+// Tab from the top: precision by arrow keys, x typed, a step by Enter,
+// a bit flipped by Space, flushing by Space.
+async function keyboardOnly(page) {
+  await openPage(page, pagePath);
+  const focused = () => page.evaluate(() => {
+    const element = document.activeElement;
+    return element.labels?.[0]?.textContent.trim() || element.getAttribute("aria-label") || element.textContent.trim();
+  });
+  await page.keyboard.press("Tab");
+  checks.equal(await focused(), "single (binary32)", "Tab: the checked precision first");
+  await page.keyboard.press("ArrowRight");
+  await page.keyboard.press("Tab");
+  checks.equal(await focused(), "x", "Tab: x");
+  await page.keyboard.press("Control+A");
+  await page.keyboard.type("1e16");
+  await page.keyboard.press("Tab");
+  checks.equal(await focused(), "neighbour below", "Tab: the step buttons of x");
+  await page.keyboard.press("Tab");
+  await page.keyboard.press("Enter");
+  await page.keyboard.press("Tab");
+  checks.equal(await focused(), "a", "Tab: a");
+  await page.keyboard.press("Control+A");
+  await page.keyboard.type("1");
+  await page.keyboard.press("Tab");
+  await page.keyboard.press("Tab");
+  await page.keyboard.press("Tab");
+  checks.ok((await focused()).startsWith("flush-to-zero"), "Tab: the flush-to-zero switch");
+  await page.keyboard.press("Space");
+  await page.keyboard.press("Tab");
+  checks.equal(await focused(), "x sign bit 0: 0, flip", "Tab: the bits of x");
+  await page.keyboard.press("Space");
+  checks.equal(await field(page, "x").inputValue(), "-0x1.1c37937e08001p+53", "Space flips the sign bit");
+  checks.ok(await page.getByRole("radio", { name: /double/ }).isChecked(), "the arrow key chose double");
+  checks.ok(!(await page.getByRole("checkbox", { name: /flush-to-zero/ }).isChecked()), "Space turned flushing off");
+  await explainsAsProgram(page, "keyboard only");
+}
+
+async function accessibilityAndScreenshots(browser) {
+  fs.mkdirSync(screenshots, { recursive: true });
+  for (const viewport of [{ width: 1280, height: 800 }, { width: 390, height: 844 }]) {
+    const page = await browser.context.newPage();
+    watchPage(page, problems);
+    await page.setViewportSize(viewport);
+    await openPage(page, pagePath, "#p=single&x=1e8&a=4");
+    await page.getByRole("textbox", { name: "Experiments" }).fill("s 1e8 4\nd 1e16 1\nq 1e34 0\n");
+    await page.getByText("3 experiments").waitFor();
+    await page.addScriptTag({ content: axeSource() });
+    const violations = await page.evaluate(async () => (await window.axe.run()).violations);
+    const grave = violations.filter((v) => v.impact === "serious" || v.impact === "critical");
+    checks.equal(grave.map((v) => `${v.id}: ${v.help} (${v.nodes.length})`).join("; "), "", `axe at ${viewport.width}x${viewport.height}`);
+    const size = `${viewport.width}x${viewport.height}`;
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.screenshot({ path: path.join(screenshots, `fpsum-${size}.png`) });
+    await page.screenshot({ path: path.join(screenshots, `fpsum-${size}-full.png`), fullPage: true });
+    const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+    checks.ok(overflow <= 0, `nothing wider than the window at ${size}`);
+    await page.close();
+  }
+}
+
+const browser = await startBrowser();
+const page = await browser.context.newPage();
+page.setDefaultTimeout(10000);
+watchPage(page, problems);
+for (const part of [typingAndButtons, plotClick, badNumber, sheet, linksAndHistory, keyboardOnly]) {
+  try {
+    await part(page);
+  } catch (error) {
+    checks.ok(false, `${part.name}: ${error.message}`);
+  }
+}
+try {
+  await accessibilityAndScreenshots(browser);
+} catch (error) {
+  checks.ok(false, `accessibility and screenshots: ${error.message}`);
+}
+checks.equal(problems.join("\n"), "", "no console error, page error or network request");
+await browser.close();
+fs.rmSync(work, { recursive: true, force: true });
+checks.finish();

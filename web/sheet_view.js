@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+// The class sheet: experiments pasted, typed or opened from a file, done by
+// fpsum-explain --batch in the module; its table, its complaints, and its
+// CSV or JSON lines to download, the very bytes the program writes.
+
+import { EXACT, FLUSH, JSON_LINES } from "fpsum/module.js";
+
+// The table shows this many rows; the downloads hold them all.
+const SHOWN_ROWS = 500;
+// Typing pauses this long before the sheet is done again.
+const TYPING_PAUSE_MS = 250;
+// A file of more lines is done without being put in the box: a browser
+// takes seconds to lay out a box of 10^5 lines.
+const EDITABLE_LINES = 5000;
+
+export class SheetView {
+  constructor(document, module, store) {
+    this.document = document;
+    this.module = module;
+    this.store = store;
+    this.text = document.getElementById("sheet-text");
+    this.file = document.getElementById("sheet-file");
+    this.exact = document.getElementById("sheet-exact");
+    this.summary = document.getElementById("sheet-summary");
+    this.complaints = document.getElementById("sheet-complaints");
+    this.table = document.getElementById("sheet-table");
+    this.name = "-";
+    this.fileText = null;  // a file too long for the box, which then is empty
+    this.timer = null;
+    this.text.addEventListener("input", () => {
+      this.name = "-";
+      this.fileText = null;
+      this.text.placeholder = "";
+      clearTimeout(this.timer);
+      this.timer = setTimeout(() => this.run(), TYPING_PAUSE_MS);
+    });
+    this.file.addEventListener("change", () => this.open());
+    this.exact.addEventListener("change", () => this.run());
+    document.getElementById("sheet-csv").addEventListener("click", () => this.download(false));
+    document.getElementById("sheet-json").addEventListener("click", () => this.download(true));
+  }
+
+  flags(json) {
+    return (this.store.state.ftz ? FLUSH : 0) | (this.exact.checked ? EXACT : 0) | (json ? JSON_LINES : 0);
+  }
+
+  // The sheet: the file opened if it was too long for the box, else the box.
+  sheet() {
+    return this.fileText ?? this.text.value;
+  }
+
+  async open() {
+    const file = this.file.files[0];
+    if (!file) return;
+    const text = await file.text();
+    const lines = text.split("\n").length;
+    this.name = file.name;
+    if (lines <= EDITABLE_LINES) {
+      this.fileText = null;
+      this.text.value = text;
+    } else {
+      this.fileText = text;
+      this.text.value = "";
+      this.text.placeholder = `${file.name}: ${lines} lines, too many to show here; the table and the downloads hold them all. Type here to start a new sheet.`;
+    }
+    this.run();
+  }
+
+  // The flush-to-zero switch changed: a sheet shown is done again.
+  modeChanged() {
+    if (this.sheet() !== "") this.run();
+  }
+
+  // Does the sheet and shows its table and complaints.
+  run() {
+    clearTimeout(this.timer);
+    const reply = this.module.batch(this.sheet(), this.name, this.flags(false));
+    const lines = reply.output.split("\n").filter((line) => line !== "");
+    const complaints = reply.errors.split("\n").filter((line) => line !== "");
+    const rows = Math.max(0, lines.length - 1);
+    this.summary.textContent =
+      `${rows} experiment${rows === 1 ? "" : "s"}` +
+      (complaints.length ? `, ${complaints.length} line${complaints.length === 1 ? "" : "s"} not read` : "") +
+      (rows > SHOWN_ROWS ? ` (the first ${SHOWN_ROWS} shown; the downloads hold all)` : "");
+    this.complaints.replaceChildren(
+      ...complaints.slice(0, SHOWN_ROWS).map((line) => {
+        const item = this.document.createElement("li");
+        item.textContent = line;
+        return item;
+      }),
+    );
+    this.drawTable(lines.slice(0, SHOWN_ROWS + 1));
+  }
+
+  drawTable(lines) {
+    this.table.replaceChildren();
+    if (lines.length < 2) return;
+    const head = this.table.createTHead().insertRow();
+    for (const name of lines[0].split(",")) {
+      const cell = this.document.createElement("th");
+      cell.scope = "col";
+      cell.textContent = name;
+      head.append(cell);
+    }
+    const body = this.table.createTBody();
+    for (const line of lines.slice(1)) {
+      const row = body.insertRow();
+      for (const value of line.split(",")) row.insertCell().textContent = value;
+    }
+  }
+
+  download(json) {
+    const reply = this.module.batch(this.sheet(), this.name, this.flags(json));
+    const blob = new Blob([reply.output], { type: json ? "application/json" : "text/csv" });
+    const link = this.document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = json ? "fpsum-sheet.json" : "fpsum-sheet.csv";
+    this.document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+  }
+}

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// The page's one state and its place in the URL. The hash holds it, so a
+// link opens the same experiment from a course site or from a file:
+//   fpsum.html#p=single&x=1e8&a=4          (ftz=0 for gradual underflow)
+// Every view is drawn from the state alone.
+
+export const PRECISION_NAMES = ["single", "double", "quad"];
+
+export const DEFAULT_STATE = Object.freeze({ precision: "single", x: "1e8", a: "4", ftz: true });
+
+// The state a hash describes; anything missing or unknown takes its default.
+export function stateFromHash(hash) {
+  const params = new URLSearchParams(hash.replace(/^#/, ""));
+  const precision = params.get("p");
+  return {
+    precision: PRECISION_NAMES.includes(precision) ? precision : DEFAULT_STATE.precision,
+    x: params.has("x") ? params.get("x") : DEFAULT_STATE.x,
+    a: params.has("a") ? params.get("a") : DEFAULT_STATE.a,
+    ftz: params.get("ftz") !== "0",
+  };
+}
+
+export function hashOfState(state) {
+  const params = new URLSearchParams();
+  params.set("p", state.precision);
+  params.set("x", state.x);
+  params.set("a", state.a);
+  if (!state.ftz) params.set("ftz", "0");
+  return "#" + params.toString();
+}
+
+// Holds the state, tells the listeners of every change, and keeps the URL
+// in step. A change made by typing replaces the history entry while the
+// same field goes on being typed; any other change adds an entry, so that
+// Back undoes one step, one burst of typing at a time.
+export class Store {
+  constructor(window) {
+    this.window = window;
+    this.state = stateFromHash(window.location.hash);
+    this.listeners = [];
+    this.typing = null;
+    window.addEventListener("popstate", () => {
+      this.typing = null;
+      this.state = stateFromHash(window.location.hash);
+      this.notify();
+    });
+  }
+
+  subscribe(listener) {
+    this.listeners.push(listener);
+  }
+
+  notify() {
+    for (const listener of this.listeners) listener(this.state);
+  }
+
+  // Sets some fields; `typedField` names the field typed into, if any.
+  update(changes, typedField = null) {
+    const next = { ...this.state, ...changes };
+    const hash = hashOfState(next);
+    this.state = next;
+    if (hash !== this.window.location.hash) {
+      const continuing = typedField !== null && typedField === this.typing;
+      if (continuing) this.window.history.replaceState(null, "", hash);
+      else this.window.history.pushState(null, "", hash);
+    }
+    this.typing = typedField;
+    this.notify();
+  }
+}
