@@ -8,9 +8,15 @@
 # (_FORTIFY_SOURCE needs optimisation: not Debug). The sanitizer and
 # fuzzing builds instrument the same calls their own way and are left alone.
 # FPSUM_HARDENING=OFF builds without, to measure what the flags cost.
+# FPSUM_HARDENED tells whether this build (of a single-configuration
+# generator) has them.
 option(FPSUM_HARDENING "Debian's hardening flags in the optimised builds" ON)
 
+set(FPSUM_HARDENED OFF)
 if(FPSUM_HARDENING AND NOT FPSUM_SANITIZE AND NOT FPSUM_BUILD_FUZZERS)
+  if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    set(FPSUM_HARDENED ON)
+  endif()
   include(CheckPIESupported)
   check_pie_supported(LANGUAGES CXX)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
