@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Installs the programs named in FPSUM_PROGRAMS and the manual pages named in
-# FPSUM_MANUAL_PAGES (paths from the source folder), with the README and the
-# copyright notice, in the GNU directories under the install prefix. Manual
-# pages and the README are installed gzipped, as Debian keeps them.
+# FPSUM_MANUAL_PAGES (paths from the source folder), with the README, the
+# changelog (NEWS) and the copyright notice, in the GNU directories under the
+# install prefix. The manual pages are installed with the version and date
+# filled in; pages, README and changelog are installed gzipped, as Debian
+# keeps them.
 include(GNUInstallDirs)
 find_program(GZIP_PROGRAM gzip REQUIRED)
 
@@ -16,26 +18,33 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# Compresses SOURCE (relative to the source folder) into the build folder at
-# build time and installs the result in DESTINATION.
-function(fpsum_install_gzipped source destination)
-  get_filename_component(name ${source} NAME)
-  set(gzipped ${PROJECT_BINARY_DIR}/gzipped/${name}.gz)
+# Compresses the file SOURCE (an absolute path) into the build folder at
+# build time, with the greatest compression and no name or time inside, and
+# installs the result in DESTINATION as INSTALLED_NAME.gz.
+function(fpsum_install_gzipped source destination installed_name)
+  set(gzipped ${PROJECT_BINARY_DIR}/gzipped/${installed_name}.gz)
   add_custom_command(OUTPUT ${gzipped}
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/gzipped
-                     COMMAND ${GZIP_PROGRAM} -9 -n -c ${PROJECT_SOURCE_DIR}/${source} > ${gzipped}
-                     DEPENDS ${PROJECT_SOURCE_DIR}/${source}
-                     COMMENT "Compressing ${source}"
+                     COMMAND ${GZIP_PROGRAM} -9 -n -c ${source} > ${gzipped}
+                     DEPENDS ${source}
+                     COMMENT "Compressing ${installed_name}"
                      VERBATIM)
-  string(MAKE_C_IDENTIFIER "gzip_${name}" target)
+  string(MAKE_C_IDENTIFIER "gzip_${installed_name}" target)
   add_custom_target(${target} ALL DEPENDS ${gzipped})
   install(FILES ${gzipped} DESTINATION ${destination})
 endfunction()
 
 install(TARGETS ${FPSUM_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The pages' sources hold @PROJECT_VERSION@ and @FPSUM_RELEASE_DATE@ in their
+# title line; the build folder's man/ has them filled in.
 foreach(page ${FPSUM_MANUAL_PAGES})
-  string(REGEX MATCH "[1-9]$" section ${page})
-  fpsum_install_gzipped(${page} ${CMAKE_INSTALL_MANDIR}/man${section})
+  get_filename_component(name ${page} NAME)
+  string(REGEX MATCH "[1-9]$" section ${name})
+  configure_file(${page} ${PROJECT_BINARY_DIR}/man/${name} @ONLY)
+  fpsum_install_gzipped(${PROJECT_BINARY_DIR}/man/${name} ${CMAKE_INSTALL_MANDIR}/man${section} ${name})
 endforeach()
-fpsum_install_gzipped(README.md ${CMAKE_INSTALL_DOCDIR})
+
+fpsum_install_gzipped(${PROJECT_SOURCE_DIR}/README.md ${CMAKE_INSTALL_DOCDIR} README.md)
+fpsum_install_gzipped(${PROJECT_SOURCE_DIR}/NEWS ${CMAKE_INSTALL_DOCDIR} changelog)
 install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})

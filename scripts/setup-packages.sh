@@ -3,17 +3,18 @@
 # Installs the Debian packages that one use of the sources needs, those that
 # are missing only; with everything there it does nothing and says nothing.
 #   program    build and run the program
-#   package    also build the Debian package
+#   package    also build the Debian package and check it with lintian
 #   tests      also build and run every test (the web page's included)
 #   bench      the program's packages and Google Benchmark
 #   hardening  the sanitizer build and the fuzz targets (clang 14)
 #   web        the web page (clang 19 for WebAssembly) and its browser tests
-# It installs through apt-get, as root or with sudo; where neither is possible
-# it names the packages to install and fails.
+# It installs through apt-get without the recommended packages, as root or
+# with sudo; where neither is possible it prints the command that does the
+# same and fails.
 set -euo pipefail
 
 program_packages=(g++ make cmake)
-package_packages=(dpkg-dev file)
+package_packages=(dpkg-dev file lintian)
 test_packages=(libgtest-dev libgmock-dev valgrind libxml2-utils python3 libgmp-dev)
 bench_packages=(libbenchmark-dev)
 hardening_packages=(clang-14 libclang-rt-14-dev)
@@ -47,7 +48,7 @@ done
 
 cannot_install() {
   echo "fpsum needs these Debian packages, which are not installed: ${missing[*]}" >&2
-  echo "Install them as root:  apt-get update && apt-get install ${missing[*]}" >&2
+  echo "Install them as root:  apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
   exit 1
 }
 

@@ -35,7 +35,7 @@ class FileUnit : public ExitClosable {
   int fd() const { return fd_; }
   int close_for_exit() noexcept override {
     const std::string note = "closing " + std::to_string(number_) + "\n";
-    (void)::write(STDERR_FILENO, note.data(), note.size());
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, note.data(), note.size());
     return ::close(fd_) == 0 ? 0 : errno;
   }
   UnitName unit_name() const noexcept override { return {number_, path_}; }
@@ -120,8 +120,8 @@ TEST(Diagnostics, SystemLineComesBeforeTheMessage) {
   EXPECT_EQ(outcome.stderr_text.substr(0, expected.size()), expected);
 }
 
-void first_hook() noexcept { (void)::write(STDERR_FILENO, "first hook\n", 11); }
-void second_hook() noexcept { (void)::write(STDERR_FILENO, "second hook\n", 12); }
+void first_hook() noexcept { [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, "first hook\n", 11); }
+void second_hook() noexcept { [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, "second hook\n", 12); }
 
 // The hooks (the terminal's restoration) run before anything is written,
 // latest first, and only once although the exit processing follows.

@@ -111,7 +111,9 @@ void OutputUnit::hand_to_system(const char* bytes, std::size_t count) {
 void OutputUnit::drop_partial_record(std::size_t handed) noexcept {
   if (handed == 0) return;
   const off_t end = ::lseek(fd_, 0, SEEK_CUR);
-  if (end >= static_cast<off_t>(handed)) (void)::ftruncate(fd_, end - static_cast<off_t>(handed));
+  if (end < static_cast<off_t>(handed)) return;
+  // When the cut is refused there is nothing more to do.
+  [[maybe_unused]] const int cut_status = ::ftruncate(fd_, end - static_cast<off_t>(handed));
 }
 
 void OutputUnit::cut_behind_first_record() {

@@ -64,7 +64,7 @@ TEST(ReportThroughALink, OnlyAPlantedLinkInASharedStickyDirectoryIsRefused) {
       EXPECT_EQ(outside.read_file(kTarget), kTargetBytes);
     }
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    ::chown(dir.path().c_str(), self, static_cast<gid_t>(-1));
+    EXPECT_EQ(::chown(dir.path().c_str(), self, static_cast<gid_t>(-1)), 0);
   }
 }
 

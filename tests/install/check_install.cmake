@@ -1,11 +1,13 @@
 # SPDX-License-Identifier: MIT
 # Installs the build in BUILD_DIR under PREFIX (emptied first) and checks that
-# every program of PROGRAMS is in bin/ (and stripped when STRIPPED is true:
-# FPSUM_INSTALL_STRIP), that fpsum (and fpsum-explain, where installed) runs from a
-# folder of its own, and that every page of MANUAL_PAGES (file names in
-# MANUAL_DIR) is installed gzipped with the same text. The lists are
-# separated by blanks.
-foreach(variable BUILD_DIR PREFIX PROGRAMS MANUAL_PAGES MANUAL_DIR STRIPPED)
+# every program of PROGRAMS is in bin/ without a .comment section (and
+# stripped when STRIPPED is true: FPSUM_INSTALL_STRIP), that fpsum (and
+# fpsum-explain, where installed) runs from a folder of its own, that
+# fpsum-explain --version names VERSION, that every page of MANUAL_PAGES
+# (file names of pages filled in under MANUAL_DIR) is installed gzipped with
+# the same text and VERSION in its title line, and that the changelog is
+# NEWS (in SOURCE_DIR) gzipped. The lists are separated by blanks.
+foreach(variable BUILD_DIR PREFIX PROGRAMS MANUAL_PAGES MANUAL_DIR SOURCE_DIR VERSION STRIPPED)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "${variable} is not set")
   endif()
@@ -30,6 +32,9 @@ foreach(program_name ${PROGRAMS})
   if(STRIPPED AND sections MATCHES "\\.symtab|\\.debug_")
     message(FATAL_ERROR "installed but not stripped: ${program}")
   endif()
+  if(sections MATCHES " \\.comment ")
+    message(FATAL_ERROR "installed with a .comment section: ${program}")
+  endif()
 endforeach()
 
 # The installed fpsum is the real one: with no input it ends at the tag read
@@ -42,23 +47,43 @@ if(NOT run_status EQUAL 24 OR NOT run_stderr MATCHES "^forrtl: severe \\(24\\)")
   message(FATAL_ERROR "installed fpsum: status ${run_status}, standard error:\n${run_stderr}")
 endif()
 
-# The companion, where it is installed, runs from there too.
+# The companion, where it is installed, runs from there too and tells the
+# project's version.
 list(FIND PROGRAMS fpsum-explain explain_index)
 if(explain_index GREATER -1)
   execute_process(COMMAND "${PREFIX}/bin/fpsum-explain" --version WORKING_DIRECTORY "${work_dir}"
-                  RESULT_VARIABLE explain_status OUTPUT_QUIET)
-  if(NOT explain_status EQUAL 0)
-    message(FATAL_ERROR "installed fpsum-explain --version: status ${explain_status}")
+                  RESULT_VARIABLE explain_status OUTPUT_VARIABLE explain_version)
+  if(NOT explain_status EQUAL 0 OR NOT explain_version STREQUAL "fpsum-explain (fpsum) ${VERSION}\n")
+    message(FATAL_ERROR "installed fpsum-explain --version: status ${explain_status}, output: ${explain_version}")
   endif()
 endif()
 
+# Gzipped FILE's text, into the variable named by OUT.
+function(read_gzipped file out)
+  execute_process(COMMAND gzip -d -c "${file}" OUTPUT_VARIABLE text RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cannot read ${file}")
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+string(REPLACE "." "\\." version_pattern "${VERSION}")
 foreach(name ${MANUAL_PAGES})
   set(source "${MANUAL_DIR}/${name}")
   string(REGEX MATCH "[1-9]$" section "${name}")
   set(page "${PREFIX}/share/man/man${section}/${name}.gz")
-  execute_process(COMMAND gzip -d -c "${page}" OUTPUT_VARIABLE installed_text RESULT_VARIABLE gzip_status)
+  read_gzipped("${page}" installed_text)
   file(READ "${source}" source_text)
-  if(NOT gzip_status EQUAL 0 OR NOT installed_text STREQUAL source_text)
+  if(NOT installed_text STREQUAL source_text)
     message(FATAL_ERROR "${page} is not ${source} gzipped")
   endif()
+  if(NOT installed_text MATCHES "\n\\.TH [^\n]* \"[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]\" \"fpsum ${version_pattern}\"")
+    message(FATAL_ERROR "${page}: the title line lacks the date or the version ${VERSION}")
+  endif()
 endforeach()
+
+read_gzipped("${PREFIX}/share/doc/fpsum/changelog.gz" changelog_text)
+file(READ "${SOURCE_DIR}/NEWS" news_text)
+if(NOT changelog_text STREQUAL news_text)
+  message(FATAL_ERROR "share/doc/fpsum/changelog.gz is not NEWS gzipped")
+endif()

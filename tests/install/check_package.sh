@@ -1,11 +1,13 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Builds the Debian package of the build in BUILD_DIR with cpack, checks what
-# dpkg-deb says of it (name, fields, dependencies, files and their modes),
-# unpacks it into a scratch root with dpkg -x and runs the unpacked fpsum
-# through the worked absorption experiment, away from the build.
+# Builds the Debian package of the build in BUILD_DIR with cpack (with no
+# maintainer in the environment, so with the default one), checks what
+# dpkg-deb says of it (name, version, maintainer, fields, dependencies, files
+# and their modes), unpacks it into a scratch root with dpkg -x and runs the
+# unpacked fpsum through the worked absorption experiment, away from the
+# build. The package is left in SCRATCH/out for the lintian check.
 # PROGRAMS and MANUAL_PAGES are lists separated by blanks: program names and
-# manual page file names (fpsum.1).
+# manual page file names (fpsum.1), whose filled-in text is in BUILD_DIR/man.
 # usage: check_package.sh SOURCE_DIR BUILD_DIR SCRATCH VERSION PROGRAMS MANUAL_PAGES
 set -eu
 source_dir=$1 build_dir=$2 scratch=$3 version=$4 programs=$5 manual_pages=$6
@@ -17,7 +19,8 @@ fail() {
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
-cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+env -u DEBFULLNAME -u DEBEMAIL -u NAME -u EMAIL \
+  cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
   { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
 deb="$scratch/out/fpsum_${version}_$(dpkg --print-architecture).deb"
 test -f "$deb" || fail "no $deb; cpack made: $(ls "$scratch/out")"
@@ -27,13 +30,21 @@ dpkg-deb --info "$deb" >"$scratch/info"
 field() { dpkg-deb --field "$deb" "$1"; }
 test "$(field Package)" = fpsum || fail "Package: $(field Package)"
 test "$(field Version)" = "$version" || fail "Version: $(field Version)"
+test "$(field Maintainer)" = "fpsum developers <fpsum@packages.invalid>" || fail "Maintainer: $(field Maintainer)"
 for library in libc6 libstdc++6; do
   field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -Fqx "$library" ||
     fail "Depends lacks $library: $(field Depends)"
 done
-grep -q "^ Description: teaching program: absorption in floating-point addition$" "$scratch/info" ||
+grep -q "^ Description: teaching program: absorption in floating-point addition$" "$scratch/info" &&
+  grep -q "^  The companion program fpsum-explain " "$scratch/info" ||
   fail "unexpected description:
 $(cat "$scratch/info")"
+
+# The changelog is NEWS, whose latest entry is this version, and the README's
+# package commands name this version's package.
+news_version=$(dpkg-parsechangelog -l "$source_dir/NEWS" -S Version) || fail "NEWS is not a Debian changelog"
+test "$news_version" = "$version" || fail "NEWS begins with version $news_version, not $version"
+grep -Fq "fpsum_${version}_" "$source_dir/README.md" || fail "README.md does not name fpsum_${version}_<arch>.deb"
 
 # The files, each with its mode and owner; every folder rwxr-xr-x root/root,
 # and nothing else in the package.
@@ -46,24 +57,29 @@ expected="$scratch/expected" listed="$scratch/listed"
     echo "-rw-r--r-- root/root ./usr/share/man/man${page##*.}/$page.gz"
   done
   echo "-rw-r--r-- root/root ./usr/share/doc/fpsum/README.md.gz"
+  echo "-rw-r--r-- root/root ./usr/share/doc/fpsum/changelog.gz"
   echo "-rw-r--r-- root/root ./usr/share/doc/fpsum/copyright"
+  echo "-rw-r--r-- root/root ./usr/share/lintian/overrides/fpsum"
 } | sort >"$expected"
 dpkg-deb --contents "$deb" >"$scratch/contents"
 grep -v '^d' "$scratch/contents" | awk '{ print $1, $2, $6 }' | sort >"$listed"
 diff "$expected" "$listed" >&2 || fail "the package's files differ from the expected ones (< expected, > packaged)"
 grep '^d' "$scratch/contents" | grep -v '^drwxr-xr-x root/root ' >&2 && fail "a folder with another mode or owner"
 
-# Unpacked, the programs are stripped and the pages are the sources gzipped.
+# Unpacked, the programs are stripped (the .comment section too) and the
+# pages are the filled-in ones gzipped.
 root="$scratch/root"
 dpkg -x "$deb" "$root"
 for program in $programs; do
-  readelf --section-headers "$root/usr/bin/$program" | grep -Eq '\.symtab|\.debug_' &&
+  readelf --section-headers "$root/usr/bin/$program" | grep -Eq '\.symtab|\.debug_| \.comment ' &&
     fail "$program is not stripped"
 done
 for page in $manual_pages; do
-  gzip -d -c "$root/usr/share/man/man${page##*.}/$page.gz" | cmp -s - "$source_dir/man/$page" ||
-    fail "$page.gz is not man/$page gzipped"
+  gzip -d -c "$root/usr/share/man/man${page##*.}/$page.gz" | cmp -s - "$build_dir/man/$page" ||
+    fail "$page.gz is not $build_dir/man/$page gzipped"
 done
+gzip -d -c "$root/usr/share/doc/fpsum/changelog.gz" | cmp -s - "$source_dir/NEWS" ||
+  fail "changelog.gz is not NEWS gzipped"
 
 # The worked experiment: binary32, x = 1e8 and a = 4, half the spacing of the
 # numbers around x, so (x + a) - x is 0 while x - x + a is 4. In a session of
