@@ -11,7 +11,7 @@
 # it names the packages to install and fails.
 set -euo pipefail
 
-program_packages=(g++ make cmake)
+program_packages=(g++ make cmake gettext)
 package_packages=(dpkg-dev file)
 test_packages=(libgtest-dev libgmock-dev valgrind libxml2-utils python3)
 bench_packages=(libbenchmark-dev)

@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "explain/lang/translate.hpp"
 #include "explain/model/report_fields.hpp"
 #include "explain/staircase.hpp"
+#include "explain/view/precision_words.hpp"
 
 namespace fpsum::explain {
 namespace {
@@ -97,7 +99,7 @@ void draw_steps(Svg& svg, const Staircase& s) {
   const std::string sum_style = "stroke=\"#1f4e9c\" stroke-width=\"2.5\"";
   if (sum_follows_a(s)) {  // no steps: the sum is a itself
     svg.line(px(0), py(0), px(3), py(s.at_point[Staircase::kSteps]), sum_style);
-    svg.text(px(1.6), py(1.0), "start", "x is 0 to the arithmetic: (x + a) - x = a");
+    svg.text(px(1.6), py(1.0), "start", tr("x is 0 to the arithmetic: (x + a) - x = a"));
     return;
   }
   for (int j = 0; j < Staircase::kSteps; ++j) {
@@ -127,7 +129,7 @@ void draw_sum_1(Svg& svg, const Staircase& s) {
 void draw_legend(Svg& svg) {
   const double y = kBottom + 85;
   svg.add("<rect x=\"" + number(kLeft) + "\" y=\"" + number(y - 10) + "\" width=\"18\" height=\"10\" fill=\"#fbd9b5\"/>");
-  svg.text(kLeft + 26, y, "start", "absorbed: x + a rounds back to x");
+  svg.text(kLeft + 26, y, "start", tr("absorbed: x + a rounds back to x"));
   svg.line(kLeft + 250, y - 4, kLeft + 268, y - 4, "stroke=\"#1f4e9c\" stroke-width=\"2.5\"");
   svg.text(kLeft + 276, y, "start", "sum = (x + a) - x");
   svg.line(kLeft + 420, y - 4, kLeft + 438, y - 4, "stroke=\"#888888\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"");
@@ -140,11 +142,11 @@ bool write_plot(const std::string& path, const Value& x_value, std::string& erro
   const RealValue x = real_of(x_value);
   Staircase staircase;
   if (!compute_staircase(x, staircase)) {
-    error = "no picture for this x: it is infinite or NaN, or ulp(x) is 0";
+    error = tr("no picture for this x: it is infinite or NaN, or ulp(x) is 0");
     return false;
   }
   const std::string x_text(report_x_field(x_value).trimmed());
-  const std::string title = "(x + a) - x in " + std::string(shape_of(x_value.format).name) + " precision, x = " + x_text;
+  const std::string title = fill(tr("(x + a) - x in {} precision, x = {}"), precision_word(x_value.format), x_text);
   Svg svg;
   svg.add("<rect width=\"760\" height=\"540\" fill=\"white\"/>");
   svg.text(380, 32, "middle", title, " font-size=\"16\"");
@@ -163,7 +165,7 @@ bool write_plot(const std::string& path, const Value& x_value, std::string& erro
   }
   const bool written = std::fwrite(document.data(), 1, document.size(), file) == document.size();
   if (std::fclose(file) != 0 || !written) {
-    error = path + ": write error";
+    error = fill(tr("{}: write error"), path);
     return false;
   }
   return true;

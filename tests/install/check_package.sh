@@ -4,11 +4,12 @@
 # dpkg-deb says of it (name, fields, dependencies, files and their modes),
 # unpacks it into a scratch root with dpkg -x and runs the unpacked fpsum
 # through the worked absorption experiment, away from the build.
-# PROGRAMS and MANUAL_PAGES are lists separated by blanks: program names and
-# manual page file names (fpsum.1).
-# usage: check_package.sh SOURCE_DIR BUILD_DIR SCRATCH VERSION PROGRAMS MANUAL_PAGES
+# PROGRAMS, MANUAL_PAGES and CATALOGS are lists separated by blanks: program
+# names, manual pages as paths in man/ (fpsum.1, ro/fpsum-explain.1) and the
+# languages of the message catalogs (none when gettext was missing).
+# usage: check_package.sh SOURCE_DIR BUILD_DIR SCRATCH VERSION PROGRAMS MANUAL_PAGES CATALOGS
 set -eu
-source_dir=$1 build_dir=$2 scratch=$3 version=$4 programs=$5 manual_pages=$6
+source_dir=$1 build_dir=$2 scratch=$3 version=$4 programs=$5 manual_pages=$6 catalogs=$7
 
 fail() {
   echo "package check: $*" >&2
@@ -35,6 +36,14 @@ grep -q "^ Description: teaching program: absorption in floating-point addition$
   fail "unexpected description:
 $(cat "$scratch/info")"
 
+# A page's place: man/LL/NAME.S goes to LL/manS.
+installed_page() {
+  case $1 in
+  */*) echo "${1%%/*}/man${1##*.}/${1#*/}.gz" ;;
+  *) echo "man${1##*.}/$1.gz" ;;
+  esac
+}
+
 # The files, each with its mode and owner; every folder rwxr-xr-x root/root,
 # and nothing else in the package.
 expected="$scratch/expected" listed="$scratch/listed"
@@ -43,7 +52,10 @@ expected="$scratch/expected" listed="$scratch/listed"
     echo "-rwxr-xr-x root/root ./usr/bin/$program"
   done
   for page in $manual_pages; do
-    echo "-rw-r--r-- root/root ./usr/share/man/man${page##*.}/$page.gz"
+    echo "-rw-r--r-- root/root ./usr/share/man/$(installed_page "$page")"
+  done
+  for language in $catalogs; do
+    echo "-rw-r--r-- root/root ./usr/share/locale/$language/LC_MESSAGES/fpsum-explain.mo"
   done
   echo "-rw-r--r-- root/root ./usr/share/doc/fpsum/README.md.gz"
   echo "-rw-r--r-- root/root ./usr/share/doc/fpsum/copyright"
@@ -61,8 +73,14 @@ for program in $programs; do
     fail "$program is not stripped"
 done
 for page in $manual_pages; do
-  gzip -d -c "$root/usr/share/man/man${page##*.}/$page.gz" | cmp -s - "$source_dir/man/$page" ||
+  gzip -d -c "$root/usr/share/man/$(installed_page "$page")" | cmp -s - "$source_dir/man/$page" ||
     fail "$page.gz is not man/$page gzipped"
+done
+# The unpacked companion finds its catalogs in the package's own tree.
+for language in $catalogs; do
+  env -i "$root/usr/bin/fpsum-explain" --lang "$language" --help >"$scratch/help.$language"
+  env -i "$root/usr/bin/fpsum-explain" --lang en --help | cmp -s - "$scratch/help.$language" &&
+    fail "the unpacked fpsum-explain --lang $language speaks English"
 done
 
 # The worked experiment: binary32, x = 1e8 and a = 4, half the spacing of the
