@@ -3,8 +3,9 @@
 """Makes the pseudo-language catalog en@pseudo from the messages of the
 sources (a .pot file): every line of every message accented, lengthened by
 about a third and put between the brackets ⟦ and ⟧. Placeholders ({} and {1}
-to {9}) are kept as they are. A message whose context says its width is fixed
-("bit columns") is only accented, so that it keeps its width.
+to {9}) are kept, between ‹ and ›, so that what the program puts in them
+shows apart from the message. A message whose context says its width is
+fixed ("bit columns") is only accented, so that it keeps its width.
 
 usage: pseudo_catalog.py MESSAGES.pot OUT.po"""
 import re
@@ -19,7 +20,7 @@ FIXED_WIDTH_CONTEXTS = {"bit columns"}
 def accented(text):
     # The placeholders are the odd pieces of the split.
     pieces = PLACEHOLDER.split(text)
-    return "".join(p if i % 2 else "".join(ACCENTED.get(c, c) for c in p) for i, p in enumerate(pieces))
+    return "".join("‹" + p + "›" if i % 2 else "".join(ACCENTED.get(c, c) for c in p) for i, p in enumerate(pieces))
 
 
 def pseudo(text, context):

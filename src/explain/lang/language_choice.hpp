@@ -11,10 +11,10 @@ namespace fpsum::explain {
 
 // What the environment says of the language of messages.
 struct LanguageEnvironment {
-  std::string_view language;  // LANGUAGE: "ro:en", read unless the locale is C or POSIX
-  std::string_view lc_all;
-  std::string_view lc_messages;
-  std::string_view lang;
+  std::string_view language = {};  // LANGUAGE: "ro:en", read unless the locale is C or POSIX
+  std::string_view lc_all = {};
+  std::string_view lc_messages = {};
+  std::string_view lang = {};
 };
 
 // The names under which a catalog for "ll_CC.codeset@modifier" is looked
