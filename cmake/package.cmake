@@ -15,7 +15,8 @@ program evaluates (x + a) - x and x - x + a in that precision. When a is
 below half the spacing of the numbers around x, the first sum is 0 while the
 second still shows a: a was absorbed. Every experiment is recorded, exact to
 the last bit and the last decimal digit, in a report file Sum-<tag>.rez.
-The dialogue is in Romanian.")
+The dialogue is in Romanian. Its companion fpsum-explain explains each
+experiment bit by bit, in Romanian or English.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
