@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Installs the programs named in FPSUM_PROGRAMS and the manual pages named in
-# FPSUM_MANUAL_PAGES (paths from the source folder), with the README, the
+# FPSUM_MANUAL_PAGES (paths from the source folder; man/LL/NAME.S, a page in
+# language LL, goes where `man -L LL` finds it), with the README, the
 # changelog (NEWS) and the copyright notice, in the GNU directories under the
 # install prefix. The manual pages are installed with the version and date
 # filled in; pages, README and changelog are installed gzipped, as Debian
@@ -20,11 +21,14 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 # Compresses the file SOURCE (an absolute path) into the build folder at
 # build time, with the greatest compression and no name or time inside, and
-# installs the result in DESTINATION as INSTALLED_NAME.gz.
+# installs the result in DESTINATION as the file name of INSTALLED_NAME.gz
+# (which may hold a folder, to tell apart pages of one name in two
+# languages).
 function(fpsum_install_gzipped source destination installed_name)
   set(gzipped ${PROJECT_BINARY_DIR}/gzipped/${installed_name}.gz)
+  get_filename_component(folder ${gzipped} DIRECTORY)
   add_custom_command(OUTPUT ${gzipped}
-                     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/gzipped
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
                      COMMAND ${GZIP_PROGRAM} -9 -n -c ${source} > ${gzipped}
                      DEPENDS ${source}
                      COMMENT "Compressing ${installed_name}"
@@ -39,10 +43,12 @@ install(TARGETS ${FPSUM_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The pages' sources hold @PROJECT_VERSION@ and @FPSUM_RELEASE_DATE@ in their
 # title line; the build folder's man/ has them filled in.
 foreach(page ${FPSUM_MANUAL_PAGES})
-  get_filename_component(name ${page} NAME)
-  string(REGEX MATCH "[1-9]$" section ${name})
-  configure_file(${page} ${PROJECT_BINARY_DIR}/man/${name} @ONLY)
-  fpsum_install_gzipped(${PROJECT_BINARY_DIR}/man/${name} ${CMAKE_INSTALL_MANDIR}/man${section} ${name})
+  string(REGEX MATCH "[1-9]$" section ${page})
+  string(REPLACE "man/" "" relative ${page})
+  string(REGEX MATCH "^[a-z][a-z]/" language_folder ${relative})
+  configure_file(${page} ${PROJECT_BINARY_DIR}/man/${relative} @ONLY)
+  fpsum_install_gzipped(${PROJECT_BINARY_DIR}/man/${relative} ${CMAKE_INSTALL_MANDIR}/${language_folder}man${section}
+                        ${relative})
 endforeach()
 
 fpsum_install_gzipped(${PROJECT_SOURCE_DIR}/README.md ${CMAKE_INSTALL_DOCDIR} README.md)

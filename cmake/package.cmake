@@ -26,7 +26,8 @@ The companion program fpsum-explain runs the same experiment with the same
 routines and shows why a was absorbed or not: the values with all their
 digits and bit fields, the neighbours of x, the alignment of the
 significands and the rounding verdict. It also runs experiments in batches
-(CSV or JSON rows) and draws the staircase of (x + a) - x as SVG.")
+(CSV or JSON rows) and draws the staircase of (x + a) - x as SVG, in
+Romanian or English.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

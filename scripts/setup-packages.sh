@@ -13,7 +13,7 @@
 # same and fails.
 set -euo pipefail
 
-program_packages=(g++ make cmake)
+program_packages=(g++ make cmake gettext)
 package_packages=(dpkg-dev file lintian)
 test_packages=(libgtest-dev libgmock-dev valgrind libxml2-utils python3 libgmp-dev)
 bench_packages=(libbenchmark-dev)

@@ -8,36 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include "explain/model/explanation.hpp"
-#include "explain/model/number_argument.hpp"
-#include "explain/view/explanation_text.hpp"
-#include "fpkernel/fp_mode.hpp"
+#include "explanation_of.hpp"
 
 namespace fpsum::explain {
 namespace {
 
 std::string explain(Format format, const std::string& x, const std::string& a, bool flushing = true,
                     bool all_digits = false, bool terse = false) {
-  fpmode::set_startup_mode();
-  if (flushing) fpmode::enable_flush_and_denormals_are_zero();
-  ExplainRequest request;
-  request.x_text = x;
-  request.a_text = a;
-  request.flushing = flushing;
-  std::string error;
-  EXPECT_TRUE(read_number(x, format, request.x, error)) << error;
-  EXPECT_TRUE(read_number(a, format, request.typed_a, error)) << error;
-  const std::string text =
-      explanation_text(fpsum::explain::explain(request), TextOptions{.all_digits = all_digits, .terse = terse});
-  fpmode::set_startup_mode();
-  return text;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+  return explanation_of(format, x, a, flushing, TextOptions{.all_digits = all_digits, .terse = terse});
 }
 
 TEST(Explanation, TieAtHalfTheSpacingKeptByTheEvenRule) {

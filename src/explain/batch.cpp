@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogue/precision_choice.hpp"
+#include "explain/lang/translate.hpp"
 #include "explain/model/explanation.hpp"
 #include "explain/model/number_argument.hpp"
 #include "explain/model/shown_text.hpp"
@@ -53,7 +54,7 @@ BatchLine split_batch_line(std::string_view line) {
   if (letter.empty()) return parsed;
   parsed.kind = LineKind::Malformed;
   if (letter.size() != 1) {
-    parsed.error = "expected a precision letter (S, D, 8 or Q), got " + quoted_text(letter);
+    parsed.error = fill(tr("expected a precision letter (S, D, 8 or Q), got {}"), quoted_text(letter));
     return parsed;
   }
   // The dialogue's own reading of the letter.
@@ -62,7 +63,7 @@ BatchLine split_batch_line(std::string_view line) {
   parsed.a = next_field(rest);
   if (parsed.a.empty()) parsed.a = "0";
   if (parsed.x.empty() || !next_field(rest).empty()) {
-    parsed.error = "expected 'P X A'";
+    parsed.error = tr("expected 'P X A'");
     return parsed;
   }
   parsed.kind = LineKind::Experiment;
@@ -97,7 +98,7 @@ bool read_field(std::string_view text, std::string_view role, Format format, Val
     out.bad = true;
     return false;
   }
-  if (!warning.empty()) out.complaints += place_of(name, line) + "warning: " + std::string(role) + ": " + warning + "\n";
+  if (!warning.empty()) out.complaints += place_of(name, line) + fill(tr("warning: {}: {}"), role, warning) + "\n";
   return true;
 }
 

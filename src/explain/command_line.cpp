@@ -7,6 +7,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "explain/lang/translate.hpp"
 #include "explain/view/plot.hpp"
 
 namespace fpsum::explain {
@@ -72,7 +73,7 @@ bool plot_option(const std::vector<std::string>& arguments, std::size_t& i, Opti
   }
   unsigned value = 0;
   if (!parse_jobs(text, value) || value > static_cast<unsigned>(most)) {
-    error = name + " takes a number from 1 to " + std::to_string(most);
+    error = fill(tr("{} takes a number from 1 to {}"), name, std::to_string(most));
   }
   (log ? options.plot_log : options.plot_range) = static_cast<int>(value);
   return true;
@@ -82,7 +83,7 @@ bool plot_option(const std::vector<std::string>& arguments, std::size_t& i, Opti
 bool place_operands(const std::vector<std::string>& operands, Options& options, std::string& error) {
   if (options.batch) {
     if (operands.size() > 1) {
-      error = "--batch takes one input file";
+      error = tr("--batch takes one input file");
       return false;
     }
     if (!operands.empty()) options.batch_file = operands.front();
@@ -94,27 +95,40 @@ bool place_operands(const std::vector<std::string>& operands, Options& options, 
       options.format = *format;
       first = 1;
     } else if (!options.plot_file && operands.size() > 1 && misspelt_precision(operands.front())) {
-      error = "'" + operands.front() + "' is not a precision: single, double or quad";
+      error = fill(tr("'{}' is not a precision: single, double or quad"), operands.front());
       return false;
     }
   }
   options.numbers.assign(operands.begin() + static_cast<std::ptrdiff_t>(first), operands.end());
   if (options.plot_file && (options.numbers.empty() || options.numbers.size() > kMostSeries)) {
-    error = "--plot needs one to " + std::to_string(kMostSeries) + " numbers X";
+    error = fill(tr("--plot needs one to {} numbers X"), std::to_string(kMostSeries));
     return false;
   }
   if (options.numbers.empty()) {
-    error = "X is missing: expected [precision] X [A]";
+    error = tr("X is missing: expected [precision] X [A]");
     return false;
   }
   if (!options.plot_file && options.numbers.size() > 2) {
-    error = "too many operands: expected [precision] X [A]";
+    error = tr("too many operands: expected [precision] X [A]");
     return false;
   }
   return true;
 }
 
+bool is_language(std::string_view text) { return text == "ro" || text == "en"; }
+
 }  // namespace
+
+std::optional<std::string> language_option(const std::vector<std::string>& arguments) {
+  std::optional<std::string> language;
+  for (std::size_t i = 0; i < arguments.size() && arguments[i] != "--"; ++i) {
+    std::string_view value;
+    if (arguments[i] == "--lang" && i + 1 < arguments.size()) value = arguments[++i];
+    if (arguments[i].rfind("--lang=", 0) == 0) value = std::string_view(arguments[i]).substr(7);
+    if (is_language(value)) language = std::string(value);
+  }
+  return language;
+}
 
 bool parse_command_line(const std::vector<std::string>& arguments, Options& options, std::string& error) {
   std::vector<std::string> operands;
@@ -145,20 +159,30 @@ bool parse_command_line(const std::vector<std::string>& arguments, Options& opti
     } else if (argument == "--jobs" || argument.rfind("--jobs=", 0) == 0) {
       const bool separate = argument == "--jobs";
       if (separate && i + 1 == arguments.size()) {
-        error = "--jobs needs a number";
+        error = tr("--jobs needs a number");
         return false;
       }
       if (!parse_jobs(separate ? arguments[++i] : argument.substr(7), options.jobs)) {
-        error = "--jobs takes a number from 1 to 256";
+        error = tr("--jobs takes a number from 1 to 256");
         return false;
       }
     } else if (argument == "--exact") {
       options.exact = true;
     } else if (argument == "--json") {
       options.json = true;
+    } else if (argument == "--words") {
+      options.words = true;
+    } else if (argument == "--lang" || argument.rfind("--lang=", 0) == 0) {
+      const bool separate = argument == "--lang";
+      const std::string value = separate ? (i + 1 < arguments.size() ? arguments[++i] : "") : argument.substr(7);
+      if (!is_language(value)) {
+        error = tr("--lang takes ro or en");
+        return false;
+      }
+      options.language = value;
     } else if (argument == "--plot") {
       if (i + 1 == arguments.size()) {
-        error = "--plot needs a file name";
+        error = tr("--plot needs a file name");
         return false;
       }
       options.plot_file = arguments[++i];
@@ -167,66 +191,36 @@ bool parse_command_line(const std::vector<std::string>& arguments, Options& opti
     } else if (plot_option(arguments, i, options, error)) {
       if (!error.empty()) return false;
     } else {
-      error = "unknown option '" + argument + "'";
+      error = fill(tr("unknown option '{}'"), argument);
       return false;
     }
   }
   if (options.help || options.version) return true;
   if (options.batch && options.plot_file) {
-    error = "--batch and --plot cannot be used together";
+    error = tr("--batch and --plot cannot be used together");
     return false;
   }
   if ((options.plot_range != 0 || options.plot_log != 0) && !options.plot_file) {
-    error = "--range and --log go with --plot";
+    error = tr("--range and --log go with --plot");
     return false;
   }
   if (options.plot_range != 0 && options.plot_log != 0) {
-    error = "--range and --log cannot be used together";
+    error = tr("--range and --log cannot be used together");
     return false;
   }
   if ((options.exact || options.jobs != 0) && !options.batch) {
-    error = "--exact and --jobs go with --batch";
+    error = tr("--exact and --jobs go with --batch");
+    return false;
+  }
+  if (options.words && !options.batch) {
+    error = tr("--words goes with --batch");
     return false;
   }
   if (options.json && options.plot_file) {
-    error = "--json and --plot cannot be used together";
+    error = tr("--json and --plot cannot be used together");
     return false;
   }
   return place_operands(operands, options, error);
-}
-
-std::string usage_text() {
-  return "Usage: fpsum-explain [--no-ftz] [--all-digits] [--terse] [--json] [PRECISION] X [A]\n"
-         "       fpsum-explain --batch [--exact [--all-digits]] [--json] [--jobs N] [--no-ftz] [FILE]\n"
-         "       fpsum-explain [--no-ftz] [PRECISION] --plot FILE.svg [--range K | --log K] X...\n"
-         "Explain why fpsum's x + a absorbs a or not, with the values fpsum computes.\n"
-         "\n"
-         "PRECISION is single (the default), double or quad (or s, d, q). X and A are\n"
-         "numbers as fpsum reads them (1e8, 1.5-3, Inf, NaN, ...) or C hexadecimal\n"
-         "floats (0x1.8p3); A omitted or 0 stands for ulp(x), as in fpsum.\n"
-         "\n"
-         "  --all-digits     print long exact expansions whole\n"
-         "  --terse          leave out the lines that tell what the words mean\n"
-         "  --no-ftz         single and double with gradual underflow (fpsum flushes\n"
-         "                   subnormals to zero)\n"
-         "  --batch [FILE]   read lines 'P X A' from FILE (standard input when absent\n"
-         "                   or -) and write one CSV row per experiment\n"
-         "  --exact          in a batch, add columns with the exact decimal values\n"
-         "                   (long ones shortened unless --all-digits)\n"
-         "  --json           the explanation as one JSON object; in a batch, JSON\n"
-         "                   lines instead of CSV\n"
-         "  --jobs N         in a batch, compute with N threads (default: one per\n"
-         "                   processor, at most 8); the rows keep the input order\n"
-         "  --plot FILE.svg  draw (x + a) - x against a from 0 to 3 ulp(x) as SVG, for\n"
-         "                   up to 6 x in one figure (each X may be P:X, e.g. d:1e16);\n"
-         "                   FILE is replaced whole (- for standard output)\n"
-         "  --range K        with --plot, a from 0 to K ulp(x) (1 to 64)\n"
-         "  --log K          with --plot, a from ulp(x)/2^K to 2^K ulp(x) on\n"
-         "                   logarithmic axes (K from 1 to 20)\n"
-         "  -h, --help       show this help and exit\n"
-         "      --version    show the version and exit\n"
-         "\n"
-         "Exit status: 0 success, 1 bad input, 2 bad usage.\n";
 }
 
 }  // namespace fpsum::explain

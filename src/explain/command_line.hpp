@@ -19,6 +19,8 @@ struct Options {
   bool batch = false;       // --batch [FILE]
   bool exact = false;       // --exact: exact decimal columns in a batch
   bool json = false;        // --json: JSON lines instead of CSV
+  bool words = false;       // --words: the verdict in words in a batch
+  std::optional<std::string> language;  // --lang ro|en
   std::string batch_file = "-";
   unsigned jobs = 0;  // --jobs N: threads for a batch; 0: one per processor, at most 8
   std::optional<std::string> plot_file;  // --plot FILE.svg
@@ -32,7 +34,12 @@ struct Options {
 // in `error` when they are not a valid use (exit status 2).
 bool parse_command_line(const std::vector<std::string>& arguments, Options& options, std::string& error);
 
-// The text of --help.
+// The language --lang asks for, when it asks for one the program speaks:
+// read before the rest of the command line, so that the messages about it
+// are already in that language.
+std::optional<std::string> language_option(const std::vector<std::string>& arguments);
+
+// The text of --help, in the language in use.
 std::string usage_text();
 
 }  // namespace fpsum::explain

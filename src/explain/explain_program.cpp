@@ -13,6 +13,8 @@
 
 #include "explain/batch.hpp"
 #include "explain/command_line.hpp"
+#include "explain/lang/language.hpp"
+#include "explain/lang/translate.hpp"
 #include "explain/model/explanation.hpp"
 #include "explain/model/number_argument.hpp"
 #include "explain/model/shown_text.hpp"
@@ -35,7 +37,7 @@ void complain(const std::string& message) {
 
 int finish_output() {
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    complain("write error on standard output");
+    complain(tr("write error on standard output"));
     return kBadInput;
   }
   return 0;
@@ -66,13 +68,13 @@ int batch(const Options& options) {
   if (input == nullptr) return kBadInput;
   const BatchOptions batch_options{
       .flushing = !options.no_ftz,
-      .row = {.exact = options.exact, .all_digits = options.all_digits, .json = options.json},
+      .row = {.exact = options.exact, .all_digits = options.all_digits, .json = options.json, .words = options.words},
       .jobs = batch_jobs(options.jobs)};
   const BatchOutcome outcome = run_batch(input, options.batch_file, stdout, stderr, batch_options);
   if (input != stdin) std::fclose(input);
-  if (outcome.read_failed) complain(quoted_text(options.batch_file) + ": read error");
+  if (outcome.read_failed) complain(fill(tr("{}: read error"), quoted_text(options.batch_file)));
   if (outcome.write_failed) {
-    complain("write error on standard output");
+    complain(tr("write error on standard output"));
     return kBadInput;
   }
   const int output_status = finish_output();
@@ -85,7 +87,7 @@ bool read_operand(const std::string& text, Format format, std::string_view role,
     complain(std::string(role) + " " + quoted_text(text) + ": " + error);
     return false;
   }
-  if (!warning.empty()) complain("warning: " + std::string(role) + ": " + warning);
+  if (!warning.empty()) complain(fill(tr("warning: {}: {}"), role, warning));
   return true;
 }
 
@@ -127,11 +129,12 @@ int plot(const Options& options) {
 }  // namespace
 
 int run_program(const std::vector<std::string>& arguments) {
+  choose_language(language_option(arguments));
   Options options;
   std::string error;
   if (!parse_command_line(arguments, options, error)) {
     complain(error);
-    std::fprintf(stderr, "Try 'fpsum-explain --help' for more information.\n");
+    std::fputs(tr("Try 'fpsum-explain --help' for more information.\n"), stderr);
     return kBadUsage;
   }
   if (options.help) {

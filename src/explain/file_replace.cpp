@@ -2,6 +2,8 @@
 // A file replaced whole: a new file beside the old one, renamed over it.
 #include "explain/file_replace.hpp"
 
+#include "explain/lang/translate.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,7 +41,7 @@ bool resolve_target(const std::string& path, std::string& target, std::string& e
       return false;
     }
     if (!dialogue::link_may_be_followed(target)) {
-      error = path + ": not followed: a symbolic link of another user in a sticky folder that all may write";
+      error = fill(tr("{}: not followed: a symbolic link of another user in a sticky folder that all may write"), path);
       return false;
     }
     std::vector<char> content(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1);
@@ -128,7 +130,7 @@ void sync_directory(const std::string& target) {
 bool replace_file(const std::string& path, std::string_view bytes, std::string& error) {
   if (path == "-") {
     if (write_all(STDOUT_FILENO, bytes)) return true;
-    error = failure("standard output", errno);
+    error = failure(tr("standard output"), errno);
     return false;
   }
   if (path.empty() || path.back() == '/') {
@@ -139,7 +141,7 @@ bool replace_file(const std::string& path, std::string_view bytes, std::string& 
   if (!resolve_target(path, target, error)) return false;
   struct stat status {};
   if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-    error = path + (S_ISDIR(status.st_mode) ? ": " + std::string(std::strerror(EISDIR)) : ": not a regular file");
+    error = S_ISDIR(status.st_mode) ? failure(path, EISDIR) : fill(tr("{}: not a regular file"), path);
     return false;
   }
   if (!write_beside_and_rename(target, bytes)) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "explain/lang/translate.hpp"
 #include "explain/model/number_argument.hpp"
 #include "explain/model/shown_text.hpp"
 #include "explain/view/plot.hpp"
@@ -37,7 +38,7 @@ bool read_operand(const std::string& operand, Format format, Operand& out, std::
   if (colon != std::string::npos) {
     const auto named = precision_named(std::string_view(operand).substr(0, colon));
     if (!named) {
-      error = "'" + operand.substr(0, colon) + "' is not a precision: single, double or quad";
+      error = fill(tr("'{}' is not a precision: single, double or quad"), operand.substr(0, colon));
       return false;
     }
     format = *named;
@@ -45,13 +46,13 @@ bool read_operand(const std::string& operand, Format format, Operand& out, std::
   }
   std::string reason, warning;
   if (!read_operand_number(out.text, format, out.x, reason, warning)) {
-    error = "x " + quoted_text(out.text) + ": " + reason;
+    error = fill(tr("x {}: {}"), quoted_text(out.text), reason);
     return false;
   }
-  if (!warning.empty()) warnings.push_back("x: " + warning);
+  if (!warning.empty()) warnings.push_back(fill(tr("x: {}"), warning));
   const auto unit = staircase_unit_power(out.x);
   if (!unit) {
-    error = "x '" + out.text + "': no picture for an infinite or NaN x";
+    error = fill(tr("x {}: no picture for an infinite or NaN x"), quoted_text(out.text));
     return false;
   }
   out.unit_power = *unit;
@@ -70,15 +71,15 @@ bool plot_document(const PlotRequest& request, std::string& svg, std::string& er
       operands.begin(), operands.end(), [](const Operand& a, const Operand& b) { return a.unit_power < b.unit_power; });
   const StaircaseSpan span{request.scale, request.range, lowest->unit_power, highest->unit_power};
   if (span.scale == AxisScale::Log && span.top_power - span.bottom_power > 2 * kMostLogOctaves) {
-    error = "the ulps of these x lie more than 2^" + std::to_string(2 * kMostLogOctaves) +
-            " apart: draw them in separate pictures";
+    error = fill(tr("the ulps of these x lie more than 2^{} apart: draw them in separate pictures"),
+                 std::to_string(2 * kMostLogOctaves));
     return false;
   }
   std::vector<PlotSeries> series;
   for (const Operand& operand : operands) {
     auto staircase = compute_staircase({operand.x, span});
     if (!staircase) {
-      error = "x '" + operand.text + "': no picture";
+      error = fill(tr("x {}: no picture"), quoted_text(operand.text));
       return false;
     }
     series.push_back({std::move(*staircase), operand.text});

@@ -141,7 +141,7 @@ TEST(ExplainJson, EveryExplanationIsOneValidObjectWithTheTextsVerdict) {
       "python3 -c \"import json,sys\n"
       "keys = ['format','ieee','p','exponent_bits','flush_asked','flush_to_zero','x','typed_a','a',"
       "'x_plus_a_exact','x_plus_a','sum','sum_1','ulp','neighbours','rounding','verdict','candidates',"
-      "'sums','notes','sections','glossary']\n"
+      "'sums','notes','sections','glossary','language']\n"
       "for line in open(sys.argv[1]):\n"
       "    words, text = line.rstrip('\\n').split('\\t', 1)\n"
       "    o = json.loads(text)\n"

@@ -4,16 +4,19 @@
 # stripped when STRIPPED is true: FPSUM_INSTALL_STRIP), that fpsum (and
 # fpsum-explain, where installed) runs from a folder of its own, that
 # fpsum-explain --version names VERSION, that every page of MANUAL_PAGES
-# (file names of pages filled in under MANUAL_DIR) is installed gzipped with
-# the same text and VERSION in its title line, and that the changelog is
-# NEWS (in SOURCE_DIR) gzipped. The lists are separated by blanks.
-foreach(variable BUILD_DIR PREFIX PROGRAMS MANUAL_PAGES MANUAL_DIR SOURCE_DIR VERSION STRIPPED)
+# (pages filled in under MANUAL_DIR: fpsum.1, or ro/fpsum-explain.1 for a
+# page in Romanian) is installed gzipped with the same text and VERSION in
+# its title line, that the catalog of every language of CATALOGS is
+# installed and found by the installed fpsum-explain, and that the changelog
+# is NEWS (in SOURCE_DIR) gzipped. The lists are separated by blanks.
+foreach(variable BUILD_DIR PREFIX PROGRAMS MANUAL_PAGES MANUAL_DIR SOURCE_DIR VERSION STRIPPED CATALOGS)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "${variable} is not set")
   endif()
 endforeach()
 separate_arguments(PROGRAMS)
 separate_arguments(MANUAL_PAGES)
+separate_arguments(CATALOGS)
 
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -71,7 +74,9 @@ string(REPLACE "." "\\." version_pattern "${VERSION}")
 foreach(name ${MANUAL_PAGES})
   set(source "${MANUAL_DIR}/${name}")
   string(REGEX MATCH "[1-9]$" section "${name}")
-  set(page "${PREFIX}/share/man/man${section}/${name}.gz")
+  string(REGEX MATCH "^[a-z][a-z]/" language_folder "${name}")
+  get_filename_component(file_name "${name}" NAME)
+  set(page "${PREFIX}/share/man/${language_folder}man${section}/${file_name}.gz")
   read_gzipped("${page}" installed_text)
   file(READ "${source}" source_text)
   if(NOT installed_text STREQUAL source_text)
@@ -79,6 +84,32 @@ foreach(name ${MANUAL_PAGES})
   endif()
   if(NOT installed_text MATCHES "\n\\.TH [^\n]* \"[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]\" \"fpsum ${version_pattern}\"")
     message(FATAL_ERROR "${page}: the title line lacks the date or the version ${VERSION}")
+  endif()
+  # `man -L LL` finds a page in language LL where man finds the prefix's
+  # pages: beside its bin folder on the PATH.
+  find_program(MAN_PROGRAM man)
+  if(language_folder AND MAN_PROGRAM)
+    string(REPLACE "/" "" language "${language_folder}")
+    get_filename_component(topic "${file_name}" NAME_WLE)
+    execute_process(COMMAND env -i "PATH=${PREFIX}/bin:/usr/bin:/bin" "${MAN_PROGRAM}" -L ${language} -w ${topic}
+                    OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT found STREQUAL page)
+      message(FATAL_ERROR "man -L ${language} -w ${topic} finds '${found}', not ${page}")
+    endif()
+  endif()
+endforeach()
+
+# Each catalog is installed, and the installed companion, in an empty
+# environment, speaks its language with it: its --help is not the English one.
+foreach(language ${CATALOGS})
+  set(catalog "${PREFIX}/share/locale/${language}/LC_MESSAGES/fpsum-explain.mo")
+  if(NOT EXISTS "${catalog}")
+    message(FATAL_ERROR "not installed: ${catalog}")
+  endif()
+  execute_process(COMMAND env -i "${PREFIX}/bin/fpsum-explain" --lang en --help OUTPUT_VARIABLE english)
+  execute_process(COMMAND env -i "${PREFIX}/bin/fpsum-explain" --lang ${language} --help OUTPUT_VARIABLE translated)
+  if(translated STREQUAL english)
+    message(FATAL_ERROR "the installed fpsum-explain --lang ${language} speaks English: its catalog is not found")
   endif()
 endforeach()
 

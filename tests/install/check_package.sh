@@ -6,11 +6,13 @@
 # and their modes), unpacks it into a scratch root with dpkg -x and runs the
 # unpacked fpsum through the worked absorption experiment, away from the
 # build. The package is left in SCRATCH/out for the lintian check.
-# PROGRAMS and MANUAL_PAGES are lists separated by blanks: program names and
-# manual page file names (fpsum.1), whose filled-in text is in BUILD_DIR/man.
-# usage: check_package.sh SOURCE_DIR BUILD_DIR SCRATCH VERSION PROGRAMS MANUAL_PAGES
+# PROGRAMS, MANUAL_PAGES and CATALOGS are lists separated by blanks: program
+# names, manual pages as paths in man/ (fpsum.1, ro/fpsum-explain.1) whose
+# filled-in text is in BUILD_DIR/man, and the languages of the message
+# catalogs (none when gettext was missing).
+# usage: check_package.sh SOURCE_DIR BUILD_DIR SCRATCH VERSION PROGRAMS MANUAL_PAGES CATALOGS
 set -eu
-source_dir=$1 build_dir=$2 scratch=$3 version=$4 programs=$5 manual_pages=$6
+source_dir=$1 build_dir=$2 scratch=$3 version=$4 programs=$5 manual_pages=$6 catalogs=$7
 
 fail() {
   echo "package check: $*" >&2
@@ -46,6 +48,14 @@ news_version=$(dpkg-parsechangelog -l "$source_dir/NEWS" -S Version) || fail "NE
 test "$news_version" = "$version" || fail "NEWS begins with version $news_version, not $version"
 grep -Fq "fpsum_${version}_" "$source_dir/README.md" || fail "README.md does not name fpsum_${version}_<arch>.deb"
 
+# A page's place: man/LL/NAME.S goes to LL/manS.
+installed_page() {
+  case $1 in
+  */*) echo "${1%%/*}/man${1##*.}/${1#*/}.gz" ;;
+  *) echo "man${1##*.}/$1.gz" ;;
+  esac
+}
+
 # The files, each with its mode and owner; every folder rwxr-xr-x root/root,
 # and nothing else in the package.
 expected="$scratch/expected" listed="$scratch/listed"
@@ -54,7 +64,10 @@ expected="$scratch/expected" listed="$scratch/listed"
     echo "-rwxr-xr-x root/root ./usr/bin/$program"
   done
   for page in $manual_pages; do
-    echo "-rw-r--r-- root/root ./usr/share/man/man${page##*.}/$page.gz"
+    echo "-rw-r--r-- root/root ./usr/share/man/$(installed_page "$page")"
+  done
+  for language in $catalogs; do
+    echo "-rw-r--r-- root/root ./usr/share/locale/$language/LC_MESSAGES/fpsum-explain.mo"
   done
   echo "-rw-r--r-- root/root ./usr/share/doc/fpsum/README.md.gz"
   echo "-rw-r--r-- root/root ./usr/share/doc/fpsum/changelog.gz"
@@ -75,11 +88,17 @@ for program in $programs; do
     fail "$program is not stripped"
 done
 for page in $manual_pages; do
-  gzip -d -c "$root/usr/share/man/man${page##*.}/$page.gz" | cmp -s - "$build_dir/man/$page" ||
+  gzip -d -c "$root/usr/share/man/$(installed_page "$page")" | cmp -s - "$build_dir/man/$page" ||
     fail "$page.gz is not $build_dir/man/$page gzipped"
 done
 gzip -d -c "$root/usr/share/doc/fpsum/changelog.gz" | cmp -s - "$source_dir/NEWS" ||
   fail "changelog.gz is not NEWS gzipped"
+# The unpacked companion finds its catalogs in the package's own tree.
+for language in $catalogs; do
+  env -i "$root/usr/bin/fpsum-explain" --lang "$language" --help >"$scratch/help.$language"
+  env -i "$root/usr/bin/fpsum-explain" --lang en --help | cmp -s - "$scratch/help.$language" &&
+    fail "the unpacked fpsum-explain --lang $language speaks English"
+done
 
 # The worked experiment: binary32, x = 1e8 and a = 4, half the spacing of the
 # numbers around x, so (x + a) - x is 0 while x - x + a is 4. In a session of

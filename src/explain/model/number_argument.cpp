@@ -3,6 +3,7 @@
 // scanner without its reporting: the companion reports errors itself.
 #include "explain/model/number_argument.hpp"
 
+#include "explain/lang/translate.hpp"
 #include "explain/model/hex_float_input.hpp"
 #include "explain/model/typed_number.hpp"
 #include "runtime/message_catalogue.hpp"
@@ -29,10 +30,10 @@ class OneLineSource final : public console::LineSource {
 
 std::string reason_for(int message) {
   switch (message) {
-    case runtime::msg::kEndOfFile: return "no number";
-    case runtime::msg::kSyntaxError: return "not a number (syntax error)";
-    case runtime::msg::kConversionError: return "cannot be converted (out of range, or not a number)";
-    default: return "cannot be read";
+    case runtime::msg::kEndOfFile: return tr("no number");
+    case runtime::msg::kSyntaxError: return tr("not a number (syntax error)");
+    case runtime::msg::kConversionError: return tr("cannot be converted (out of range, or not a number)");
+    default: return tr("cannot be read");
   }
 }
 
@@ -43,7 +44,7 @@ bool scan_as(std::string_view text, Value& result, std::string& error) {
   textio::ScanFailure failure;
   switch (textio::scan_real(source, item, failure)) {
     case textio::ScanStatus::Value: result = value_of(item); return true;
-    case textio::ScanStatus::Unchanged: error = "no number (a null value or a slash)"; return false;
+    case textio::ScanStatus::Unchanged: error = tr("no number (a null value or a slash)"); return false;
     case textio::ScanStatus::Failed: break;
   }
   error = reason_for(failure.message);
@@ -56,8 +57,8 @@ bool read_number(std::string_view text, Format format, Value& result, std::strin
   if (looks_hexadecimal(text)) {
     switch (read_hex_float(text, format, result)) {
       case HexStatus::Value: return true;
-      case HexStatus::Malformed: error = "not a hexadecimal float"; return false;
-      case HexStatus::Overflow: error = "cannot be converted (out of range)"; return false;
+      case HexStatus::Malformed: error = tr("not a hexadecimal float"); return false;
+      case HexStatus::Overflow: error = tr("cannot be converted (out of range)"); return false;
     }
   }
   switch (format) {
@@ -75,7 +76,7 @@ bool read_operand_number(std::string_view text, Format format, Value& result, st
   const std::string_view read_text = looks_hexadecimal(typed.value) ? typed.value : text;
   if (!read_number(read_text, format, result, error)) return false;
   if (typed.kind == TypedNumber::Rest::Other) {
-    error = "one number expected";
+    error = tr("one number expected");
     return false;
   }
   warning = cut_number_warning(text, typed);

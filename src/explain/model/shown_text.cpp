@@ -3,6 +3,8 @@
 // token.
 #include "explain/model/shown_text.hpp"
 
+#include "explain/lang/translate.hpp"
+
 namespace fpsum::explain {
 namespace {
 
@@ -35,7 +37,9 @@ std::string quoted_text(std::string_view text) {
   std::string out = "'";
   for (char c : text.substr(0, kShownBytes)) append_escaped(out, c);
   if (!shortened) return out + "'";
-  return out + "...' (" + std::to_string(text.size()) + " bytes)";
+  // TRANSLATORS: a long input shown cut short: its first bytes in quotes,
+  // then the count of all its bytes.
+  return fill(tr_plural("{}...' ({} byte)", "{}...' ({} bytes)", text.size()), out, std::to_string(text.size()));
 }
 
 }  // namespace fpsum::explain

@@ -4,6 +4,7 @@
 // or a closing parenthesis; a pair runs to its closing parenthesis.
 #include "explain/model/typed_number.hpp"
 
+#include "explain/lang/translate.hpp"
 #include "explain/model/shown_text.hpp"
 #include "textio/number_token.hpp"
 
@@ -62,15 +63,18 @@ TypedNumber split_typed_number(std::string_view text) {
 }
 
 std::string cut_number_warning(std::string_view text, const TypedNumber& typed) {
-  std::string_view advice;
+  const char* pattern = nullptr;
   switch (typed.kind) {
-    case TypedNumber::Rest::DecimalComma: advice = ": use a decimal point"; break;
-    case TypedNumber::Rest::SlashDigits: advice = ": a slash ends the number there"; break;
+    case TypedNumber::Rest::DecimalComma:
+      pattern = tr("fpsum reads {} as {} and ignores {}: use a decimal point");
+      break;
+    case TypedNumber::Rest::SlashDigits:
+      pattern = tr("fpsum reads {} as {} and ignores {}: a slash ends the number there");
+      break;
     case TypedNumber::Rest::None:
     case TypedNumber::Rest::Other: return {};
   }
-  return "fpsum reads " + quoted_text(text) + " as " + std::string(typed.value) + " and ignores " +
-         quoted_text(typed.rest) + std::string(advice);
+  return fill(pattern, quoted_text(text), typed.value, quoted_text(typed.rest));
 }
 
 }  // namespace fpsum::explain

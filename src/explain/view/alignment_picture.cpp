@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include "explain/lang/translate.hpp"
+#include "explain/view/text_width.hpp"
+
 namespace fpsum::explain {
 namespace {
 
@@ -52,46 +55,50 @@ std::string row(std::string_view name, bool negative, const std::string& bits) {
 }
 
 std::string fraction_of_spacing(int places) {
-  if (places == 1) return "half";
-  if (places == 2) return "a quarter";
+  if (places == 1) return tr("half");
+  if (places == 2) return tr("a quarter");
   return "1/" + power(places);
 }
 
 std::string times_spacing(int places) {
-  if (places == 1) return "twice";
-  return power(places) + " times";
+  if (places == 1) return tr("twice");
+  return fill(tr("{} times"), power(places));
 }
 
 // Where the sum is rounded, and why when that is not x's last place.
 std::vector<std::string> place_lines(const BinaryParts& x, const BinaryParts& a, const Rounding& rounding,
                                      const FormatShape& shape) {
-  const std::string at = "x + a is rounded at " + power(rounding.place);
+  const std::string at = power(rounding.place);
   const int x_place = x.exponent;
-  if (rounding.place == x_place) return {at + ", the last place of x"};
-  if (top_bit(x) < top_bit(a) && rounding.place == a.exponent) return {at + ", the last place of a"};
+  if (rounding.place == x_place) return {fill(tr("x + a is rounded at {}, the last place of x"), at)};
+  if (top_bit(x) < top_bit(a) && rounding.place == a.exponent) {
+    return {fill(tr("x + a is rounded at {}, the last place of a"), at)};
+  }
   if (rounding.top < shape.min_normal_power()) {
-    return {at + ": x + a is subnormal,", "where the spacing is " + power(rounding.place) + " throughout"};
+    return {fill(tr("x + a is rounded at {}: x + a is subnormal,"), at),
+            fill(tr("where the spacing is {} throughout"), power(rounding.place))};
   }
+  const std::string not_at_x = fill(tr("x + a is rounded at {}, not at x's last place {}:"), at, power(x_place));
   if (rounding.place < x_place) {
-    return {at + ", not at x's last place " + power(x_place) + ":",
-            "below " + power(rounding.top + 1) + " the spacing is " + power(rounding.place) + ", " +
-                fraction_of_spacing(x_place - rounding.place) + " of the spacing at x"};
+    return {not_at_x, fill(tr("below {} the spacing is {}, {} of the spacing at x"), power(rounding.top + 1),
+                           power(rounding.place), fraction_of_spacing(x_place - rounding.place))};
   }
-  return {at + ", not at x's last place " + power(x_place) + ":",
-          "from " + power(rounding.top) + " up the spacing is " + power(rounding.place) + ", " +
-              times_spacing(rounding.place - x_place) + " the spacing at x"};
+  return {not_at_x, fill(tr("from {} up the spacing is {}, {} the spacing at x"), power(rounding.top),
+                         power(rounding.place), times_spacing(rounding.place - x_place))};
 }
 
 std::string summary(const Rounding& rounding) {
-  std::string text = std::string("guard ") + digit(rounding.guard) + ", round " + digit(rounding.round) + ", sticky " +
-                     digit(rounding.sticky) + ": ";
+  const char* pattern = tr("guard {}, round {}, sticky {}: below the last place, more than half of it: rounds up in magnitude");
   switch (rounding.position) {
-    case SumPosition::Exact: return text + "nothing below the last place: x + a is exact";
-    case SumPosition::BelowHalf: return text + "below the last place, less than half of it: rounds down in magnitude";
-    case SumPosition::Half: return text + "below the last place, exactly half of it: a tie";
+    case SumPosition::Exact: pattern = tr("guard {}, round {}, sticky {}: nothing below the last place: x + a is exact"); break;
+    case SumPosition::BelowHalf:
+      pattern = tr("guard {}, round {}, sticky {}: below the last place, less than half of it: rounds down in magnitude");
+      break;
+    case SumPosition::Half: pattern = tr("guard {}, round {}, sticky {}: below the last place, exactly half of it: a tie"); break;
     case SumPosition::AboveHalf: break;
   }
-  return text + "below the last place, more than half of it: rounds up in magnitude";
+  return fill(pattern, std::string(1, digit(rounding.guard)), std::string(1, digit(rounding.round)),
+              std::string(1, digit(rounding.sticky)));
 }
 
 }  // namespace
@@ -110,9 +117,9 @@ std::vector<std::string> alignment_picture(Format format, const BinaryParts& x, 
   if (place == rounding.place && !rounding.sum_is_zero) {
     for (const std::string& line : place_lines(x, a, rounding, shape)) lines.push_back(line);
   } else {
-    lines.push_back("x + a is exact: no bit of it lies below the operands' last places");
+    lines.push_back(tr("x + a is exact: no bit of it lies below the operands' last places"));
   }
-  lines.push_back("from " + power(first) + " down to " + power(place) + " (|), then guard, round and sticky");
+  lines.push_back(fill(tr("from {} down to {} (|), then guard, round and sticky"), power(first), power(place)));
   const auto operand_row = [&](std::string_view name, const BinaryParts& value) {
     const auto bit_at = [&](int weight) { return bit_at_weight(value, weight); };
     return row(name, value.negative, row_bits(first, place, bit_at, any_bit_at_or_below(value, place - 3)));
@@ -122,15 +129,21 @@ std::vector<std::string> alignment_picture(Format format, const BinaryParts& x, 
   const auto sum_bit = [&](int weight) { return rounding.bit(weight); };
   const std::string sum_row = row("x + a", rounding.negative, row_bits(first, place, sum_bit, rounding.sticky));
   lines.push_back(sum_row);
-  lines.push_back(std::string(sum_row.size() - 3, ' ') + "GRS");
+  // TRANSLATORS: the initials of guard, round and sticky, one under each of
+  // the three columns after the bar: exactly three characters.
+  const std::string initials = tr_context("bit columns", "GRS");
+  lines.push_back(std::string(sum_row.size() - 3, ' ') + (text_width(initials) == 3 ? initials : "GRS"));
   lines.push_back(summary(rounding));
   const bool x_smaller = top_bit(x) < top_bit(a);
   const BinaryParts& smaller = x_smaller ? x : a;
   const int small_top = top_bit(smaller);
   if (small_top < place - 2) {
     const std::string name = x_smaller ? "x" : "a";
-    lines.push_back(name + "'s leading bit " + power(small_top) + " lies " + std::to_string(place - small_top) +
-                    " places below the last place: all of " + name + " is in the sticky bit");
+    const auto places = static_cast<unsigned long>(place - small_top);
+    lines.push_back(fill(tr_plural("{}'s leading bit {} lies {} place below the last place: all of {} is in the sticky bit",
+                                   "{}'s leading bit {} lies {} places below the last place: all of {} is in the sticky bit",
+                                   places),
+                         name, power(small_top), std::to_string(places), name));
   }
   return lines;
 }

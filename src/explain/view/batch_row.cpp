@@ -9,6 +9,7 @@
 #include "explain/view/digit_lines.hpp"
 #include "explain/view/json_writer.hpp"
 #include "explain/view/plain_number.hpp"
+#include "explain/view/verdict_text.hpp"
 
 namespace fpsum::explain {
 namespace {
@@ -21,6 +22,7 @@ constexpr std::array<std::string_view, 7> kExactColumns = {"x_exact",     "a_exa
                                                            "ulp_exact",   "sum_exact",
                                                            "sum_1_exact", "x_plus_a_rounded_exact",
                                                            "x_plus_a_unrounded_exact"};
+constexpr std::string_view kWordsColumn = "verdict_words";  // after "verdict", with --words
 
 // An exact cell of more than this many characters is shortened, as the
 // explanation shortens a number of more than four lines.
@@ -97,6 +99,7 @@ void add_names(std::string& header, const std::array<std::string_view, N>& names
 std::string csv_header(const RowOptions& options) {
   std::string header;
   add_names(header, kFieldColumns);
+  if (options.words) add_names(header, std::array{kWordsColumn});
   add_names(header, kValueColumns);
   if (options.exact) add_names(header, kExactColumns);
   header += '\n';
@@ -116,6 +119,7 @@ void append_row(std::string& out, const ExperimentFacts& facts, const RowOptions
   row.text(kFieldColumns[6], fields.sum_1.trimmed());
   row.text(kFieldColumns[7], fields.x_plus_a.trimmed());
   row.text(kFieldColumns[8], verdict_word(facts.judgement.verdict));
+  if (options.words) row.text(kWordsColumn, verdict_words(facts.judgement.verdict));
   row.text(kValueColumns[0], facts.x_text);
   row.text(kValueColumns[1], facts.a_text);
   const Value* values[] = {&result.x, &result.a, &result.ulp, &result.sum, &result.sum_1, &result.x_plus_a};

@@ -11,9 +11,11 @@ struct RowOptions {
   bool exact = false;       // columns with every decimal digit
   bool all_digits = false;  // never shorten those
   bool json = false;        // a JSON object a line instead of CSV
+  bool words = false;       // the verdict_words column: the verdict in the language in use
 };
 
-// The CSV header, with the exact columns when asked.
+// The CSV header, with the words and the exact columns when asked. The
+// names and every column but verdict_words read the same in any language.
 std::string csv_header(const RowOptions& options);
 
 // Appends one experiment's row, as CSV or as a JSON line, to `out`: the

@@ -3,6 +3,11 @@
 // field means.
 #include "explain/view/bit_fields_text.hpp"
 
+#include <algorithm>
+
+#include "explain/lang/translate.hpp"
+#include "explain/view/text_width.hpp"
+
 namespace fpsum::explain {
 namespace {
 
@@ -15,14 +20,14 @@ std::string binary(u128 bits, int width) {
 std::string exponent_meaning(const FormatShape& shape, const BitFields& fields) {
   const int biased = static_cast<int>(fields.biased_exponent);
   if (fields.biased_exponent == shape.max_biased()) {
-    return fields.fraction == 0 ? "all ones: infinity" : "all ones: NaN";
+    return fields.fraction == 0 ? tr("all ones: infinity") : tr("all ones: NaN");
   }
   if (biased == 0) {
-    if (fields.fraction == 0) return "0: zero";
-    return "0: subnormal, last place 2^" + std::to_string(shape.min_quantum());
+    if (fields.fraction == 0) return tr("0: zero");
+    return fill(tr("0: subnormal, last place 2^{}"), std::to_string(shape.min_quantum()));
   }
-  return std::to_string(biased) + " - " + std::to_string(shape.bias()) + " = " +
-         std::to_string(biased - shape.bias()) + ": leading bit 2^" + std::to_string(biased - shape.bias());
+  const std::string power = std::to_string(biased - shape.bias());
+  return fill(tr("{} - {} = {}: leading bit 2^{}"), std::to_string(biased), std::to_string(shape.bias()), power, power);
 }
 
 }  // namespace
@@ -30,14 +35,17 @@ std::string exponent_meaning(const FormatShape& shape, const BitFields& fields) 
 std::vector<std::string> bit_fields_text(const Value& value) {
   const FormatShape shape = shape_of(value.format);
   const BitFields fields = fields_of(value);
+  // The bits start in one column, two blanks after the widest name.
+  const std::string sign = tr("sign"), exponent = tr("exponent"), fraction_name = tr("fraction");
+  const std::size_t column = 2 + std::max({text_width(sign), text_width(exponent), text_width(fraction_name)});
   std::vector<std::string> lines;
-  lines.push_back(std::string("sign      ") + (fields.negative ? "1 (-)" : "0 (+)"));
-  lines.push_back("exponent  " + binary(fields.biased_exponent, shape.exponent_bits) + " (" +
+  lines.push_back(padded(sign, column) + (fields.negative ? "1 (-)" : "0 (+)"));
+  lines.push_back(padded(exponent, column) + binary(fields.biased_exponent, shape.exponent_bits) + " (" +
                   exponent_meaning(shape, fields) + ")");
   const std::string fraction = binary(fields.fraction, shape.fraction_bits());
   constexpr std::size_t kPerLine = 56;
   for (std::size_t at = 0; at < fraction.size(); at += kPerLine) {
-    lines.push_back((at == 0 ? "fraction  " : "          ") + fraction.substr(at, kPerLine));
+    lines.push_back(padded(at == 0 ? fraction_name : "", column) + fraction.substr(at, kPerLine));
   }
   return lines;
 }

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "explain/lang/translate.hpp"
+#include "explain/view/text_width.hpp"
+
 namespace fpsum::explain {
 namespace {
 
@@ -21,16 +24,26 @@ std::size_t digit_count(std::string_view number) {
 
 }  // namespace
 
-std::string shortened_number(std::string_view number, bool all_digits, std::size_t limit, std::size_t head) {
+std::string shortened_number(std::string_view number, bool all_digits, std::size_t limit, std::size_t head,
+                             DigitMark mark) {
   if (all_digits || number.size() <= limit) return std::string(number);
   constexpr std::size_t kTail = 20;
-  return std::string(number.substr(0, head)) + "...[" + std::to_string(digit_count(number)) + " digits]..." +
-         std::string(number.substr(number.size() - kTail));
+  const std::size_t digits = digit_count(number);
+  const std::string count = std::to_string(digits);
+  // TRANSLATORS: stands for the digits left out of a long number; {} is their count.
+  const std::string left_out = mark == DigitMark::English
+                                   ? "...[" + count + " digits]..."
+                                   : fill(tr_plural("...[{} digit]...", "...[{} digits]...", digits), count);
+  return std::string(number.substr(0, head)) + left_out + std::string(number.substr(number.size() - kTail));
 }
 
 std::vector<std::string> cut_lines(std::string_view text, std::size_t width) {
   std::vector<std::string> lines;
-  for (std::size_t at = 0; at < text.size(); at += width) lines.emplace_back(text.substr(at, width));
+  while (!text.empty()) {
+    const std::size_t bytes = bytes_of_columns(text, width);
+    lines.emplace_back(text.substr(0, bytes));
+    text.remove_prefix(bytes);
+  }
   if (lines.empty()) lines.emplace_back();
   return lines;
 }

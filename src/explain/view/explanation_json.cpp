@@ -3,6 +3,7 @@
 // sections, laid out as members.
 #include "explain/view/explanation_json.hpp"
 
+#include "explain/lang/language.hpp"
 #include "explain/model/exact_of.hpp"
 #include "explain/view/alignment_picture.hpp"
 #include "explain/view/explanation_text.hpp"
@@ -256,6 +257,7 @@ void text(JsonWriter& json, const Explanation& explanation) {
   json.begin_array("glossary");
   for (const Term term : block.terms_used()) json.string_element(term_line(term));
   json.end_array();
+  json.string("language", language_in_use());
 }
 
 }  // namespace

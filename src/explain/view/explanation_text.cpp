@@ -2,11 +2,13 @@
 // The explanation of one experiment laid out as text, section by section.
 #include "explain/view/explanation_text.hpp"
 
+#include "explain/lang/translate.hpp"
 #include "explain/model/exact_of.hpp"
 #include "explain/view/alignment_picture.hpp"
 #include "explain/view/bit_fields_text.hpp"
 #include "explain/view/neighbours_text.hpp"
 #include "explain/view/notes_text.hpp"
+#include "explain/view/precision_words.hpp"
 #include "explain/view/text_block.hpp"
 #include "explain/view/verdict_text.hpp"
 
@@ -21,19 +23,19 @@ std::string special_text(const Value& value) {
 
 void write_digits(TextBlock& block, const Value& value) {
   if (!is_finite(value)) {
-    block.labelled("exact", special_text(value));
+    block.labelled(tr("exact"), special_text(value));
     return;
   }
   const ExactValue exact = exact_of(value);
-  block.number("exact", decimal_expansion(exact));
-  block.number("hex", hex_expansion(exact));
+  block.number(tr("exact"), decimal_expansion(exact));
+  block.number(tr("hex"), hex_expansion(exact));
   block.uses(Term::Hex);
 }
 
 void write_fields(TextBlock& block, const Value& value) {
   bool first = true;
   for (const std::string& line : bit_fields_text(value)) {
-    block.labelled(first ? "fields" : "", line);
+    block.labelled(first ? tr("fields") : "", line);
     first = false;
   }
   block.uses(Term::Fraction);
@@ -44,52 +46,59 @@ void write_fields(TextBlock& block, const Value& value) {
 void write_header(TextBlock& block, const Explanation& explanation) {
   const Format format = explanation.facts.result.x.format;
   const FormatShape shape = shape_of(format);
-  block.plain(std::string(shape.name) + " precision: " + std::string(shape.ieee_name) + ", p = " +
-              std::to_string(shape.precision_bits) + " significand bits");
+  const auto bits = static_cast<unsigned long>(shape.precision_bits);
+  block.plain(fill(tr_plural("{} precision: {}, p = {} significand bit", "{} precision: {}, p = {} significand bits", bits),
+                   precision_word(format), shape.ieee_name, std::to_string(bits)));
   block.uses(Term::Significand);
   if (format == Format::Quad) {
-    block.plain("software arithmetic with gradual underflow, as in fpsum");
+    block.plain(tr("software arithmetic with gradual underflow, as in fpsum"));
   } else if (!can_flush(format)) {
-    block.plain("no flush-to-zero mode exists for this format: gradual underflow");
+    block.plain(tr("no flush-to-zero mode exists for this format: gradual underflow"));
   } else if (explanation.flushing_asked) {
-    block.plain("flush-to-zero and denormals-are-zero on, as in fpsum");
+    block.plain(tr("flush-to-zero and denormals-are-zero on, as in fpsum"));
     block.uses(Term::FlushToZero);
     block.uses(Term::DenormalsAreZero);
     block.uses(Term::Subnormal);
   } else {
-    block.plain("flush-to-zero and denormals-are-zero off (--no-ftz); fpsum runs with them on");
+    block.plain(tr("flush-to-zero and denormals-are-zero off (--no-ftz); fpsum runs with them on"));
   }
 }
 
+// The place of a digit: "17th".
 std::string ordinal(int number) {
   const int last_two = number % 100, last = number % 10;
-  const char* suffix = "th";
+  // TRANSLATORS: the ordinal of a digit's place, {} its number, as in
+  // "differ in the 17th".
+  const char* pattern = tr_context("ordinal", "{}th");
   if (last_two < 11 || last_two > 13) {
-    if (last == 1) suffix = "st";
-    if (last == 2) suffix = "nd";
-    if (last == 3) suffix = "rd";
+    if (last == 1) pattern = tr_context("ordinal", "{}st");
+    if (last == 2) pattern = tr_context("ordinal", "{}nd");
+    if (last == 3) pattern = tr_context("ordinal", "{}rd");
   }
-  return std::to_string(number) + suffix;
+  return fill(pattern, std::to_string(number));
 }
 
 // One line when a report field shows two different values alike.
 void write_hidden(TextBlock& block, const HiddenDifference& difference, std::string_view pair) {
   if (!difference.hidden) return;
-  block.continued("the field keeps " + std::to_string(difference.digits_shown) + " significant digits; " +
-                  std::string(pair) + " first");
-  block.continued("differ in the " + ordinal(difference.first_difference) +
-                  ": the report shows two different values alike");
+  const auto shown = static_cast<unsigned long>(difference.digits_shown);
+  block.continued(fill(tr_plural("the field keeps {} significant digit; {} first",
+                                 "the field keeps {} significant digits; {} first", shown),
+                       std::to_string(shown), pair));
+  block.continued(
+      fill(tr("differ in the {}: the report shows two different values alike"), ordinal(difference.first_difference)));
 }
 
 void write_inputs(TextBlock& block, const Explanation& explanation) {
   const ExperimentFacts& facts = explanation.facts;
   const ExperimentResult& result = facts.result;
   block.heading("x = " + facts.x_text);
-  block.labelled("report", " x =" + std::string(facts.fields.x.view()));
+  block.labelled(tr("report"), " x =" + std::string(facts.fields.x.view()));
   write_digits(block, result.x);
   write_fields(block, result.x);
-  block.heading("a = " + facts.a_text + (result.a_is_ulp ? ", compared equal to 0: replaced by ulp(x)" : ""));
-  block.labelled("report", " a =" + std::string(facts.fields.a.view()));
+  block.heading(result.a_is_ulp ? fill(tr("a = {}, compared equal to 0: replaced by ulp(x)"), facts.a_text)
+                                 : "a = " + facts.a_text);
+  block.labelled(tr("report"), " a =" + std::string(facts.fields.a.view()));
   if (result.a_is_ulp) block.continued(" (a =ulp)");
   write_digits(block, result.a);
   write_fields(block, result.a);
@@ -100,30 +109,30 @@ void write_sums(TextBlock& block, const Explanation& explanation) {
   const ExperimentResult& result = facts.result;
   const Format format = result.x.format;
   if (explanation.exact_sum) {
-    block.heading("x + a, exact (before rounding)");
-    block.number("exact", decimal_expansion(*explanation.exact_sum));
-    block.number("hex", hex_expansion(*explanation.exact_sum));
+    block.heading(tr("x + a, exact (before rounding)"));
+    block.number(tr("exact"), decimal_expansion(*explanation.exact_sum));
+    block.number(tr("hex"), hex_expansion(*explanation.exact_sum));
   }
-  block.heading("x + a, rounded to " + std::string(shape_of(format).name));
-  block.labelled("report", " (x+a: " + std::string(facts.fields.x_plus_a.view()) + " )");
-  write_hidden(block, explanation.limits.x_plus_a, "x + a and x");
+  block.heading(fill(tr("x + a, rounded to {}"), precision_word(format)));
+  block.labelled(tr("report"), " (x+a: " + std::string(facts.fields.x_plus_a.view()) + " )");
+  write_hidden(block, explanation.limits.x_plus_a, tr("x + a and x"));
   write_digits(block, result.x_plus_a);
   write_fields(block, result.x_plus_a);
   block.heading("sum = (x + a) - x");
-  block.labelled("report", std::string(report_labels(format).sum) + std::string(facts.fields.sum.view()));
-  write_hidden(block, explanation.limits.sum, "sum and a");
+  block.labelled(tr("report"), std::string(report_labels(format).sum) + std::string(facts.fields.sum.view()));
+  write_hidden(block, explanation.limits.sum, tr("sum and a"));
   write_digits(block, result.sum);
   block.heading("sum_1 = x - x + a");
-  block.labelled("report", " sum_1 =" + std::string(facts.fields.sum_1.view()));
+  block.labelled(tr("report"), " sum_1 =" + std::string(facts.fields.sum_1.view()));
   write_digits(block, result.sum_1);
 }
 
 void write_alignment(TextBlock& block, const Explanation& explanation) {
   const ExperimentFacts& facts = explanation.facts;
   const Judgement& judgement = facts.judgement;
-  block.heading("alignment of the significands");
+  block.heading(tr("alignment of the significands"));
   if (!judgement.rounding.formed) {
-    block.indented("none: x or a is zero, infinite or NaN as the arithmetic sees it");
+    block.indented(tr("none: x or a is zero, infinite or NaN as the arithmetic sees it"));
     return;
   }
   const decimal::BinaryParts x = operand_seen(facts.result.x, judgement.x_flushed);
@@ -136,7 +145,7 @@ void write_alignment(TextBlock& block, const Explanation& explanation) {
 
 void write_notes(TextBlock& block, const Explanation& explanation) {
   if (explanation.notes.empty()) return;
-  block.heading("subnormal values");
+  block.heading(tr("subnormal values"));
   for (const Note note : explanation.notes) {
     for (const std::string& line : note_lines(note)) block.indented(line);
   }

@@ -3,6 +3,9 @@
 // and below it one row per series and one per thing that needs words.
 #include "explain/view/plot.hpp"
 
+#include "explain/lang/translate.hpp"
+#include "explain/view/precision_words.hpp"
+
 #include <algorithm>
 #include <optional>
 
@@ -30,11 +33,11 @@ struct Row {
   std::string words;
 };
 
-std::string precision_name(const Staircase& s) { return std::string(shape_of(s.x.format).name); }
+std::string precision_name(const Staircase& s) { return std::string(precision_word(s.x.format)); }
 
 std::string ulp_words(const Staircase& s) {
-  if (s.unit_is_fpsum_ulp) return "ulp(x) = " + plain_value(s.fpsum_ulp);
-  return "ulp(x) is 0 for this subnormal x; the values around it lie " + plain_number(1, s.unit_power) + " apart";
+  if (s.unit_is_fpsum_ulp) return fill(tr("ulp(x) = {}"), plain_value(s.fpsum_ulp));
+  return fill(tr("ulp(x) is 0 for this subnormal x; the values around it lie {} apart"), plain_number(1, s.unit_power));
 }
 
 // ulp(x) as fpsum's console line shows it, e.g. "ULP(x): 8.000000".
@@ -54,10 +57,10 @@ bool has_outcome(const Staircase& s, Outcome outcome) {
 
 const char* region_words(Outcome outcome) {
   switch (outcome) {
-    case Outcome::Absorbed: return "absorbed: x + a rounds back to x, so (x + a) \u2212 x = 0";
+    case Outcome::Absorbed: return tr("absorbed: x + a rounds back to x, so (x + a) \u2212 x = 0");
     case Outcome::ReadAsZero:
-      return "a is read as 0: a subnormal under denormals-are-zero (fpsum's mode; --no-ftz turns it off)";
-    case Outcome::Overflow: return "x + a overflows to infinity: (x + a) \u2212 x is infinite and not drawn";
+      return tr("a is read as 0: a subnormal under denormals-are-zero (fpsum's mode; --no-ftz turns it off)");
+    case Outcome::Overflow: return tr("x + a overflows to infinity: (x + a) \u2212 x is infinite and not drawn");
     case Outcome::ZeroA:
     case Outcome::Kept: break;
   }
@@ -69,27 +72,27 @@ std::vector<Row> rows_of(const std::vector<PlotSeries>& series) {
   const bool several = series.size() > 1;
   for (std::size_t i = 0; i < series.size(); ++i) {
     const Staircase& s = series[i].staircase;
-    const std::string name = precision_name(s) + ", x = " + series[i].x_text;
-    rows.push_back({"", several ? kColours[i] : kColours[0], "", several ? name + ": " + ulp_words(s) : "(x + a) \u2212 x"});
+    const std::string name = fill(tr("{}, x = {}: {}"), precision_name(s), series[i].x_text, ulp_words(s));
+    rows.push_back({"", several ? kColours[i] : kColours[0], "", several ? name : "(x + a) \u2212 x"});
   }
-  rows.push_back({"", "#777777", "6 4", "x \u2212 x + a, which is a"});
+  rows.push_back({"", "#777777", "6 4", tr("x \u2212 x + a, which is a")});
   for (Outcome outcome : {Outcome::Absorbed, Outcome::ReadAsZero, Outcome::Overflow}) {
     const bool present = std::any_of(series.begin(), series.end(),
                                      [outcome](const PlotSeries& one) { return has_outcome(one.staircase, outcome); });
     if (present) rows.push_back({region_fill(outcome), "", "", region_words(outcome)});
   }
   if (any(series, [](const Staircase& s) { return s.x_read_as_zero; })) {
-    rows.push_back({"", "", "", "x is 0 to the arithmetic (zero, or a subnormal read as 0): (x + a) \u2212 x = a"});
+    rows.push_back({"", "", "", tr("x is 0 to the arithmetic (zero, or a subnormal read as 0): (x + a) \u2212 x = a")});
   }
   if (any(series, [](const Staircase& s) { return s.between_points_empty; })) {
-    rows.push_back({"", "", "", "\u25cf a takes only the values at the dots here: the format holds none between them"});
+    rows.push_back({"", "", "", tr("\u25cf a takes only the values at the dots here: the format holds none between them")});
   }
   const auto fine = [](const Staircase& s) {
     return !s.x_read_as_zero && std::any_of(s.samples.begin(), s.samples.end(),
                                             [](const auto& x) { return x.role == SampleRole::Probe; });
   };
   if (any(series, fine)) {
-    rows.push_back({"", "", "", "where the steps are too fine to draw, the line joins the results at a few values of a"});
+    rows.push_back({"", "", "", tr("where the steps are too fine to draw, the line joins the results at a few values of a")});
   }
   for (std::size_t i = 0; i < series.size(); ++i) {
     const Staircase& s = series[i].staircase;
@@ -98,9 +101,9 @@ std::vector<Row> rows_of(const std::vector<PlotSeries>& series) {
     const std::string plain = plain_number(1, change.power);
     const std::string value = plain.find('^') == std::string::npos ? (change.negative ? " (\u2212" : " (") + plain + ")" : "";
     rows.push_back({"", kColours[several ? i : 0], "2 3",
-                    "x + a = " + power_of_two_text(change.negative, change.power) + value + ": the values lie " +
-                        plain_number(1, change.spacing_below) + " apart between it and 0, " +
-                        plain_number(1, change.spacing_below + 1) + " apart beyond it"});
+                    fill(tr("x + a = {}{}: the values lie {} apart between it and 0, {} apart beyond it"),
+                         power_of_two_text(change.negative, change.power), value, plain_number(1, change.spacing_below),
+                         plain_number(1, change.spacing_below + 1))});
   }
   return rows;
 }
@@ -118,8 +121,9 @@ void draw_row(Svg& svg, const Row& row, double y) {
 }
 
 std::string title_of(const std::vector<PlotSeries>& series) {
-  if (series.size() > 1) return "(x + a) \u2212 x against a";
-  return "(x + a) \u2212 x against a, " + precision_name(series[0].staircase) + " precision, x = " + series[0].x_text;
+  if (series.size() > 1) return tr("(x + a) \u2212 x against a");
+  return fill(tr("(x + a) \u2212 x against a, {} precision, x = {}"), precision_name(series[0].staircase),
+              series[0].x_text);
 }
 
 // The ulp(x) all series share, when they do.
@@ -152,7 +156,7 @@ std::string plot_svg(const std::vector<PlotSeries>& series) {
   svg.text({kWidth / 2, 32}, "middle", title_of(series), "font-size=\"18\" font-weight=\"bold\"");
   if (!several) {
     svg.text({kWidth / 2, 58}, "middle", ulp_words(first), "font-size=\"15\"");
-    svg.text({kWidth / 2, 78}, "middle", "fpsum's console shows " + console_ulp(first), "fill=\"#333333\"");
+    svg.text({kWidth / 2, 78}, "middle", fill(tr("fpsum's console shows {}"), console_ulp(first)), "fill=\"#333333\"");
   }
   const double bands_top = area.bottom + 64;
   for (std::size_t i = 0; i < series.size(); ++i) {

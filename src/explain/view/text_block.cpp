@@ -7,30 +7,30 @@
 
 #include <algorithm>
 
+#include "explain/view/text_width.hpp"
+
 namespace fpsum::explain {
 
 void TextBlock::heading(std::string_view text) {
   tell_terms();
-  sections_.push_back(TextSection{std::string(text), {}});
+  written_.push_back(Section{std::string(text), {}});
 }
 
-void TextBlock::line_(std::string line) { sections_.back().lines.push_back(std::move(line)); }
+void TextBlock::line_(std::string line) { written_.back().lines.push_back(Line{std::move(line), "", false}); }
 
 void TextBlock::labelled(std::string_view label, std::string_view text) {
-  std::string line = "  " + std::string(label);
-  if (line.size() < kLabelColumn) line.append(kLabelColumn - line.size(), ' ');
-  line_(line + std::string(text));
+  written_.back().lines.push_back(Line{std::string(text), std::string(label), true});
 }
 
 // Expansions of up to four lines are shown whole; a shortened one keeps its
 // mark of the digit count on its first line, beside the words before it.
 void TextBlock::number(std::string_view label, const NumberText& number) {
-  const std::size_t head = 40 - std::min<std::size_t>(number.prefix.size(), 20);
-  const std::string shown =
-      number.prefix + shortened_number(number.digits, all_digits_, 4 * kDigitsPerLine, head);
+  const std::size_t head = 40 - std::min<std::size_t>(text_width(number.prefix), 20);
+  const std::string shown = number.prefix + shortened_number(number.digits, all_digits_, 4 * kDigitsPerLine, head,
+                                                             DigitMark::Translated);
   std::vector<std::string> pieces = cut_lines(shown, kDigitsPerLine);
   if (!number.note.empty()) {
-    if (pieces.back().size() + 1 + number.note.size() <= kDigitsPerLine) {
+    if (text_width(pieces.back()) + 1 + text_width(number.note) <= kDigitsPerLine) {
       pieces.back() += " " + number.note;
     } else {
       pieces.push_back(number.note);
@@ -56,8 +56,22 @@ void TextBlock::tell_terms() {
   pending_.clear();
 }
 
+// The label column fits the widest label of the whole block and a blank.
 const std::vector<TextSection>& TextBlock::sections() {
   tell_terms();
+  std::size_t column = kLabelColumn;
+  for (const Section& section : written_) {
+    for (const Line& line : section.lines) {
+      if (line.labelled) column = std::max(column, 2 + text_width(line.label) + 1);
+    }
+  }
+  sections_.clear();
+  for (const Section& section : written_) {
+    TextSection& laid_out = sections_.emplace_back(TextSection{section.heading, {}});
+    for (const Line& line : section.lines) {
+      laid_out.lines.push_back(line.labelled ? padded("  " + line.label, column) + line.text : line.text);
+    }
+  }
   return sections_;
 }
 

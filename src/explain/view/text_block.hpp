@@ -28,14 +28,16 @@ struct TextSection {
 // Sections of an explanation, each a heading and lines with a label column:
 //   x = 0.1
 //     exact      0.1000000000000000055511151231257827021181583404541015625
-// A word of the glossary used in a section is told in one line at the end
-// of the section where it is first used, unless the block is terse.
+// The column is as wide as the widest label needs (in characters, for the
+// labels of every language), at least 11. A word of the glossary used in a
+// section is told in one line at the end of the section where it is first
+// used, unless the block is terse.
 class TextBlock {
  public:
   TextBlock(bool all_digits, bool terse) : all_digits_(all_digits), terse_(terse) {}
 
   void heading(std::string_view text);
-  // `label` in a column of 11, then `text`.
+  // `label` in the label column, then `text`.
   void labelled(std::string_view label, std::string_view text);
   // A long number over as many lines as it needs, shortened unless all digits are asked for.
   void number(std::string_view label, const NumberText& number);
@@ -57,12 +59,23 @@ class TextBlock {
  private:
   static constexpr std::size_t kLabelColumn = 13;
   static constexpr std::size_t kDigitsPerLine = 64;
+  // A line as written: plain text, or a label and the text of its column.
+  struct Line {
+    std::string text;
+    std::string label;
+    bool labelled = false;
+  };
+  struct Section {
+    std::string heading;
+    std::vector<Line> lines;
+  };
   void line_(std::string line);
   void tell_terms();
 
   bool all_digits_;
   bool terse_;
-  std::vector<TextSection> sections_{1};
+  std::vector<Section> written_{1};
+  std::vector<TextSection> sections_;
   std::array<bool, kTermCount> told_{};
   std::vector<Term> pending_;
   std::vector<Term> used_;
