@@ -47,6 +47,14 @@ constexpr std::size_t kChunkBytes = std::size_t{1} << 22;
 
 }  // namespace
 
+// The 16-bit formats' letters, H and B, then the dialogue's own reading of
+// its letters (any other letter is single, as there).
+Format format_for_letter(char letter) {
+  if (letter == 'H' || letter == 'h') return Format::Half;
+  if (letter == 'B' || letter == 'b') return Format::BFloat16;
+  return format_of(dialogue::precision_for_letter(letter));
+}
+
 BatchLine split_batch_line(std::string_view line) {
   BatchLine parsed;
   std::string_view rest = line;
@@ -54,11 +62,10 @@ BatchLine split_batch_line(std::string_view line) {
   if (letter.empty()) return parsed;
   parsed.kind = LineKind::Malformed;
   if (letter.size() != 1) {
-    parsed.error = fill(tr("expected a precision letter (S, D, 8 or Q), got {}"), quoted_text(letter));
+    parsed.error = fill(tr("expected a precision letter (S, D, 8, Q, H or B), got {}"), quoted_text(letter));
     return parsed;
   }
-  // The dialogue's own reading of the letter.
-  parsed.format = format_of(dialogue::precision_for_letter(letter.front()));
+  parsed.format = format_for_letter(letter.front());
   parsed.x = next_field(rest);
   parsed.a = next_field(rest);
   if (parsed.a.empty()) parsed.a = "0";

@@ -24,6 +24,8 @@ std::optional<Format> precision_word(std::string_view text) {
   if (word == "single" || word == "s") return Format::Single;
   if (word == "double" || word == "d") return Format::Double;
   if (word == "quad" || word == "q") return Format::Quad;
+  if (word == "half" || word == "h") return Format::Half;
+  if (word == "bfloat16" || word == "bf16" || word == "b") return Format::BFloat16;
   return std::nullopt;
 }
 
@@ -95,7 +97,7 @@ bool place_operands(const std::vector<std::string>& operands, Options& options, 
       options.format = *format;
       first = 1;
     } else if (!options.plot_file && operands.size() > 1 && misspelt_precision(operands.front())) {
-      error = fill(tr("'{}' is not a precision: single, double or quad"), operands.front());
+      error = fill(tr("'{}' is not a precision: single, double, quad, half or bfloat16"), operands.front());
       return false;
     }
   }

@@ -1,40 +1,91 @@
 // SPDX-License-Identifier: MIT
-// The experiment's arithmetic, taken from the dialogue's own variant table.
+// The experiment's arithmetic: the dialogue's own variant table for fpsum's
+// formats, the software operations of the 16-bit ones, which fpsum lacks.
 #include "explain/model/experiment_run.hpp"
 
+#include <cstdint>
 #include <variant>
 
 #include "dialogue/experiment_variants.hpp"
+#include "fpkernel/small_binary.hpp"
 #include "fpkernel/ulp.hpp"
 
 namespace fpsum::explain {
 namespace {
 
+// The 16-bit formats in the shape of the dialogue's variants, with the quad
+// experiment's rules: every operation rounded once, gradual underflow.
 template <class T>
-ExperimentResult run_as(const T& x, T a) {
-  using V = dialogue::Variant<T>;
-  ExperimentResult result;
-  result.x = value_of(x);
-  result.typed_a = value_of(a);
-  result.ulp = value_of(ulp(x));
-  result.a_is_ulp = V::is_zero(a);
-  if (result.a_is_ulp) a = ulp(x);
-  result.a = value_of(a);
-  result.sum = value_of(V::sum(x, a));
-  result.sum_1 = value_of(V::sum_1(x, a));
-  result.x_plus_a = value_of(V::x_plus_a(x, a));
-  return result;
+struct SoftwareVariant {
+  static bool is_zero(T a) { return compares_equal_to_zero(a); }
+  static T sum(T x, T a) { return subtract(add(x, a), x); }
+  static T sum_1(T x, T a) { return add(subtract(x, x), a); }
+  static T x_plus_a(T x, T a) { return add(x, a); }
+};
+
+template <class T>
+struct ArithmeticOf {
+  using type = dialogue::Variant<T>;
+};
+template <>
+struct ArithmeticOf<Half> {
+  using type = SoftwareVariant<Half>;
+};
+template <>
+struct ArithmeticOf<BFloat16> {
+  using type = SoftwareVariant<BFloat16>;
+};
+template <class T>
+using Arithmetic = typename ArithmeticOf<T>::type;
+
+// The values of the companion's formats as the typed values their
+// operations take, and back.
+Value as_value(float value) { return value_of(value); }
+Value as_value(double value) { return value_of(value); }
+Value as_value(const Binary128& value) { return value_of(value); }
+Value as_value(Half value) { return Value{Format::Half, value.bits}; }
+Value as_value(BFloat16 value) { return Value{Format::BFloat16, value.bits}; }
+
+// Calls `work` with `value` as the typed value of its format.
+template <class Work>
+auto with_typed(const Value& value, Work work) {
+  switch (value.format) {
+    case Format::Half: return work(Half{static_cast<std::uint16_t>(value.bits)});
+    case Format::BFloat16: return work(BFloat16{static_cast<std::uint16_t>(value.bits)});
+    default: break;
+  }
+  return std::visit([&](const auto& typed) { return work(typed); }, real_of(value));
 }
 
-// Calls `work(x, a)` with both operands as fpsum's typed values.
+// The same for two values of one format.
 template <class Work>
 auto with_typed(const Value& x, const Value& a, Work work) {
-  return std::visit(
-      [&](const auto& typed_x) {
-        using T = std::decay_t<decltype(typed_x)>;
-        return work(typed_x, std::get<T>(real_of(a)));
-      },
-      real_of(x));
+  return with_typed(x, [&](const auto& typed_x) {
+    using T = std::decay_t<decltype(typed_x)>;
+    return with_typed(a, [&](const auto& typed_a) {
+      if constexpr (std::is_same_v<T, std::decay_t<decltype(typed_a)>>) {
+        return work(typed_x, typed_a);
+      } else {
+        return work(typed_x, typed_x);  // operands of one format only; never reached
+      }
+    });
+  });
+}
+
+template <class T>
+ExperimentResult run_as(const T& x, T a) {
+  using V = Arithmetic<T>;
+  ExperimentResult result;
+  result.x = as_value(x);
+  result.typed_a = as_value(a);
+  result.ulp = as_value(ulp(x));
+  result.a_is_ulp = V::is_zero(a);
+  if (result.a_is_ulp) a = ulp(x);
+  result.a = as_value(a);
+  result.sum = as_value(V::sum(x, a));
+  result.sum_1 = as_value(V::sum_1(x, a));
+  result.x_plus_a = as_value(V::x_plus_a(x, a));
+  return result;
 }
 
 }  // namespace
@@ -45,26 +96,24 @@ ExperimentResult run_experiment(const Value& x, const Value& typed_a) {
 
 Sums experiment_sums(const Value& x, const Value& a) {
   return with_typed(x, a, [](const auto& typed_x, const auto& typed_a) {
-    using V = dialogue::Variant<std::decay_t<decltype(typed_x)>>;
-    return Sums{value_of(V::sum(typed_x, typed_a)), value_of(V::sum_1(typed_x, typed_a))};
+    using V = Arithmetic<std::decay_t<decltype(typed_x)>>;
+    return Sums{as_value(V::sum(typed_x, typed_a)), as_value(V::sum_1(typed_x, typed_a))};
   });
 }
 
 Value add_values(const Value& x, const Value& a) {
   return with_typed(x, a, [](const auto& typed_x, const auto& typed_a) {
-    using V = dialogue::Variant<std::decay_t<decltype(typed_x)>>;
-    return value_of(V::x_plus_a(typed_x, typed_a));
+    using V = Arithmetic<std::decay_t<decltype(typed_x)>>;
+    return as_value(V::x_plus_a(typed_x, typed_a));
   });
 }
 
 Value fpsum_ulp(const Value& x) {
-  return std::visit([](const auto& typed_x) { return value_of(ulp(typed_x)); }, real_of(x));
+  return with_typed(x, [](const auto& typed_x) { return as_value(ulp(typed_x)); });
 }
 
 bool compares_equal_to_zero(const Value& a) {
-  return std::visit(
-      [](const auto& typed_a) { return dialogue::Variant<std::decay_t<decltype(typed_a)>>::is_zero(typed_a); },
-      real_of(a));
+  return with_typed(a, [](const auto& typed_a) { return Arithmetic<std::decay_t<decltype(typed_a)>>::is_zero(typed_a); });
 }
 
 }  // namespace fpsum::explain

@@ -111,13 +111,19 @@ void append_row(std::string& out, const ExperimentFacts& facts, const RowOptions
   const ReportFields& fields = facts.fields;
   RowWriter row(out, options.json);
   row.text(kFieldColumns[0], shape_of(result.x.format).name);
-  row.text(kFieldColumns[1], fields.x.trimmed());
-  row.text(kFieldColumns[2], fields.a.trimmed());
+  // fpsum has no report in the 16-bit formats: their field columns hold the
+  // shortest decimals, as their value columns do.
+  const bool fpsum_format = is_fpsum_format(result.x.format);
+  const auto field = [&](const Field& report_field, const Value& value) {
+    return fpsum_format ? std::string(report_field.trimmed()) : std::string(plain_number(value).view());
+  };
+  row.text(kFieldColumns[1], field(fields.x, result.x));
+  row.text(kFieldColumns[2], field(fields.a, result.a));
   row.flag(kFieldColumns[3], result.a_is_ulp);
-  row.text(kFieldColumns[4], fields.ulp.trimmed());
-  row.text(kFieldColumns[5], fields.sum.trimmed());
-  row.text(kFieldColumns[6], fields.sum_1.trimmed());
-  row.text(kFieldColumns[7], fields.x_plus_a.trimmed());
+  row.text(kFieldColumns[4], field(fields.ulp, result.ulp));
+  row.text(kFieldColumns[5], field(fields.sum, result.sum));
+  row.text(kFieldColumns[6], field(fields.sum_1, result.sum_1));
+  row.text(kFieldColumns[7], field(fields.x_plus_a, result.x_plus_a));
   row.text(kFieldColumns[8], verdict_word(facts.judgement.verdict));
   if (options.words) row.text(kWordsColumn, verdict_words(facts.judgement.verdict));
   row.text(kValueColumns[0], facts.x_text);

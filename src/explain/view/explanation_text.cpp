@@ -8,6 +8,7 @@
 #include "explain/view/bit_fields_text.hpp"
 #include "explain/view/neighbours_text.hpp"
 #include "explain/view/notes_text.hpp"
+#include "explain/view/plain_number.hpp"
 #include "explain/view/precision_words.hpp"
 #include "explain/view/text_block.hpp"
 #include "explain/view/verdict_text.hpp"
@@ -89,17 +90,28 @@ void write_hidden(TextBlock& block, const HiddenDifference& difference, std::str
       fill(tr("differ in the {}: the report shows two different values alike"), ordinal(difference.first_difference)));
 }
 
+// The record of a value as fpsum's report writes it; for a format fpsum
+// has no report for, the shortest decimal that reads back to the value.
+void write_record(TextBlock& block, const Value& value, const std::string& record) {
+  if (is_fpsum_format(value.format)) {
+    block.labelled(tr("report"), record);
+    return;
+  }
+  block.labelled(tr("shortest"), plain_number(value).view());
+  block.uses(Term::Shortest);
+}
+
 void write_inputs(TextBlock& block, const Explanation& explanation) {
   const ExperimentFacts& facts = explanation.facts;
   const ExperimentResult& result = facts.result;
   block.heading("x = " + facts.x_text);
-  block.labelled(tr("report"), " x =" + std::string(facts.fields.x.view()));
+  write_record(block, result.x, " x =" + std::string(facts.fields.x.view()));
   write_digits(block, result.x);
   write_fields(block, result.x);
   block.heading(result.a_is_ulp ? fill(tr("a = {}, compared equal to 0: replaced by ulp(x)"), facts.a_text)
                                  : "a = " + facts.a_text);
-  block.labelled(tr("report"), " a =" + std::string(facts.fields.a.view()));
-  if (result.a_is_ulp) block.continued(" (a =ulp)");
+  write_record(block, result.a, " a =" + std::string(facts.fields.a.view()));
+  if (result.a_is_ulp && is_fpsum_format(result.a.format)) block.continued(" (a =ulp)");
   write_digits(block, result.a);
   write_fields(block, result.a);
 }
@@ -114,16 +126,16 @@ void write_sums(TextBlock& block, const Explanation& explanation) {
     block.number(tr("hex"), hex_expansion(*explanation.exact_sum));
   }
   block.heading(fill(tr("x + a, rounded to {}"), precision_word(format)));
-  block.labelled(tr("report"), " (x+a: " + std::string(facts.fields.x_plus_a.view()) + " )");
+  write_record(block, result.x_plus_a, " (x+a: " + std::string(facts.fields.x_plus_a.view()) + " )");
   write_hidden(block, explanation.limits.x_plus_a, tr("x + a and x"));
   write_digits(block, result.x_plus_a);
   write_fields(block, result.x_plus_a);
   block.heading("sum = (x + a) - x");
-  block.labelled(tr("report"), std::string(report_labels(format).sum) + std::string(facts.fields.sum.view()));
+  write_record(block, result.sum, std::string(report_labels(format).sum) + std::string(facts.fields.sum.view()));
   write_hidden(block, explanation.limits.sum, tr("sum and a"));
   write_digits(block, result.sum);
   block.heading("sum_1 = x - x + a");
-  block.labelled(tr("report"), " sum_1 =" + std::string(facts.fields.sum_1.view()));
+  write_record(block, result.sum_1, " sum_1 =" + std::string(facts.fields.sum_1.view()));
   write_digits(block, result.sum_1);
 }
 
