@@ -121,11 +121,11 @@ inline constexpr int kMaxDirect = 350;
 
 // floor(q * log2(5)) for |q| <= 350 (checked against the table's own
 // exponents below): 1217359 / 2^19 is log2(5) to within 2^-20.
-constexpr int floor_log2_pow5(int q) { return (q * 1217359) >> 19; }
+constexpr std::int64_t floor_log2_pow5(std::int64_t q) { return (q * 1217359) >> 19; }
 
 // The power of two of the direct entry of 5^q: its significand has its top
 // bit at 127.
-constexpr int direct_binary_exponent(int q) { return floor_log2_pow5(q) - 127; }
+constexpr std::int64_t direct_binary_exponent(std::int64_t q) { return floor_log2_pow5(q) - 127; }
 
 // Significands, and whether each step's exponent agrees with
 // direct_binary_exponent (a compile-time check).
@@ -195,9 +195,18 @@ inline constexpr int kMinDirectPower = power_of_five_detail::kMinDirect;
 inline constexpr int kMaxDirectPower = power_of_five_detail::kMaxDirect;
 inline constexpr unsigned kDirectPowerError = 2;
 
+// The 128-bit significand of the direct entry of 5^q, whose power of two
+// is direct_binary_exponent(q): for callers that work out their exponent in
+// 64 bits.
+constexpr unsigned __int128 direct_significand(std::int64_t q) {
+  return power_of_five_detail::kDirect[static_cast<std::size_t>(q - power_of_five_detail::kMinDirect)];
+}
+using power_of_five_detail::direct_binary_exponent;
+
 constexpr PowerOfFive direct_power_of_five(int q) {
   using namespace power_of_five_detail;
-  return {kDirect[static_cast<std::size_t>(q - kMinDirect)], direct_binary_exponent(q), q >= 0 && q < kFineSpan};
+  return {kDirect[static_cast<std::size_t>(q - kMinDirect)], static_cast<int>(direct_binary_exponent(q)),
+          q >= 0 && q < kFineSpan};
 }
 
 // q must lie in [kMinPowerOfFive, kMaxPowerOfFive].

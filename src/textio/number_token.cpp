@@ -280,7 +280,7 @@ struct DigitRun {
 
 // What the one-pass reading of the usual short spelling found.
 enum class ShortSpelling : unsigned char {
-  Number,     // a number, in the ShortPlain
+  Number,     // a number not zero, in the ShortPlain
   NotNumber,  // the usual spelling does not hold here: no number at all
   Other,      // something else (a sign, other leading zeros or point, more digits): the general routine decides
 };
@@ -294,25 +294,28 @@ struct ShortPlain {
   const char* end;
 };
 
-// The usual number, digits with an optional point (or 0. and a fraction)
-// and at most 19 significant digits, read in one pass from [p, end), a
-// text of at most kShortText bytes.
+// The usual number, digits with an optional point (or 0. and a fraction
+// with a significant digit) and at most 19 significant digits, read in one
+// pass from [p, end), a text of at most kShortText bytes.
 [[gnu::always_inline]] inline ShortSpelling short_plain_number(const char* p, const char* const end, ShortPlain& out) {
   if (p == end || *p < '0' || *p > '9') return ShortSpelling::Other;
   DigitRun run;
   std::ptrdiff_t digits;
   std::ptrdiff_t fraction_length = 0;
   if (*p != '0') {
-    const char* const integer = p;
+    const char* fraction = nullptr;
     if (end - p >= 2 && p[1] == '.') {  // one digit before the point, as every E field writes it
-      run = {p + 1, static_cast<std::uint64_t>(*p - '0')};
+      run = {p + 2, static_cast<std::uint64_t>(*p - '0')};
+      fraction = run.end;
+      digits = 1;
     } else {
+      const char* const integer = p;
       run = read_short_digits(p, end, 0);
+      digits = run.end - integer;
+      if (run.end != end && *run.end == '.') fraction = ++run.end;
     }
     p = run.end;
-    digits = p - integer;
-    if (p != end && *p == '.') {
-      const char* const fraction = ++p;
+    if (fraction != nullptr) {
       run = read_short_digits(p, end, run.value);
       p = run.end;
       fraction_length = p - fraction;
@@ -326,6 +329,7 @@ struct ShortPlain {
     run = read_short_digits(p, end, 0);
     p = run.end;
     digits = p - first;
+    if (digits == 0) return ShortSpelling::Other;  // zero: the general routine
     fraction_length = p - fraction;
   }
   if (digits > DecimalNumber::kHeadDigits) return ShortSpelling::Other;
@@ -374,7 +378,7 @@ bool read_usual_binary64(std::string_view line, double& value) {
     if (!is_value_blank(*p)) return false;
   }
   ShortPlain plain;
-  return short_plain_number(p, end, plain) == ShortSpelling::Number && plain.digit_count != 0 &&
+  return short_plain_number(p, end, plain) == ShortSpelling::Number &&
          decimal::short_to_binary64(plain.head, plain.exponent, false, value);
 }
 

@@ -83,6 +83,12 @@ ScanStatus scan_real_line(console::LineSource& input, const console::LineResult&
   return scan_real_line(input, line, item, failure);
 }
 
+// True when `line`, read, is the usual binary64 line, whose value is then
+// in `item` (see read_usual_binary64).
+inline bool is_usual_binary64_line(const console::LineResult& line, double& item) {
+  return line.status == console::LineStatus::Ok && read_usual_binary64(line.text, item);
+}
+
 // The work of one free-form read statement with one real item (float,
 // double or Binary128), without reporting: `item` is written only when the
 // status is Value; on Failed, `failure` receives the message number and
@@ -92,7 +98,7 @@ template <class T>
 ScanStatus scan_real(console::LineSource& input, T& item, ScanFailure& failure) {
   const console::LineResult line = input.read_line(console::CarriageReturns::DropAll);
   if constexpr (std::is_same_v<T, double>) {  // the usual binary64 line: read and converted in one pass
-    if (line.status == console::LineStatus::Ok && read_usual_binary64(line.text, item)) return ScanStatus::Value;
+    if (is_usual_binary64_line(line, item)) return ScanStatus::Value;
     return scan_binary64_line(input, line, item, failure);
   } else {
     return scan_real_line(input, line, item, failure);
