@@ -30,6 +30,7 @@ template <std::size_t N>
 using Limbs = std::array<u64, N>;  // least significant first
 
 struct Binary64Format {
+  static constexpr int kKeptDigits = kKeptDigitsSingleDouble;
   static constexpr int kPrecision = 53;
   static constexpr int kMinExponent = -1022;
   static constexpr int kMaxBiased = 2047;
@@ -39,6 +40,7 @@ struct Binary64Format {
 };
 
 struct Binary128Format {
+  static constexpr int kKeptDigits = kKeptDigitsQuad;
   static constexpr int kPrecision = 113;
   static constexpr int kMinExponent = -16382;
   static constexpr int kMaxBiased = 32767;
@@ -157,6 +159,19 @@ Candidate fast_candidate(Limbs<N> w, int q, bool truncated) {
   return {mantissa, ulp_exponent, rounding};
 }
 
+// Stage 1 for more than 19 digits, in as many limbs as W needs. Binary64
+// keeps at most 38 digits (W below 2^127): never a third limb.
+template <class Format>
+Candidate long_candidate(const DecimalNumber& number, int q) {
+  const Limbs<3> w = significand_limbs(number);
+  if constexpr (Format::kKeptDigits > 38) {
+    if (w[2] != 0) return fast_candidate<Format, 3>(w, q, number.truncated);
+  }
+  if (w[1] != 0) return fast_candidate<Format, 2>({w[0], w[1]}, q, number.truncated);
+  return fast_candidate<Format, 1>({w[0]}, q, number.truncated);
+}
+static_assert(Binary64Format::kKeptDigits <= 38);
+
 template <class Big>
 Big digits_as_big(const DecimalNumber& number) {
   if (number.digit_count <= DecimalNumber::kHeadDigits) return Big(number.head);
@@ -206,12 +221,8 @@ std::optional<u128> round_decimal(const DecimalNumber& number) {
   Candidate candidate;
   if (digits <= 19) {  // the common case, without the general limb split
     candidate = fast_candidate<Format, 1>({number.head}, q, number.truncated);
-  } else if (const Limbs<3> w = significand_limbs(number); w[2] != 0) {
-    candidate = fast_candidate<Format, 3>(w, q, number.truncated);
-  } else if (w[1] != 0) {
-    candidate = fast_candidate<Format, 2>({w[0], w[1]}, q, number.truncated);
   } else {
-    candidate = fast_candidate<Format, 1>({w[0]}, q, number.truncated);
+    candidate = long_candidate<Format>(number, q);
   }
   u128 mantissa = candidate.mantissa;
   if (candidate.rounding == Rounding::Up) {

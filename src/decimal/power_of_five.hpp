@@ -210,14 +210,16 @@ constexpr PowerOfFive direct_power_of_five(int q) {
 }
 
 // q must lie in [kMinPowerOfFive, kMaxPowerOfFive].
+static_assert(power_of_five_detail::kMinDirect < 0 && power_of_five_detail::kMaxDirect >= power_of_five_detail::kFineSpan,
+              "the exact powers 5^0 .. 5^55 come from the direct table");
 constexpr PowerOfFive power_of_five(int q) {
   using namespace power_of_five_detail;
   if (q >= kMinDirect && q <= kMaxDirect) return direct_power_of_five(q);
+  // Not 0: q lies outside the direct range, which holds [0, kFineSpan).
   const int coarse = (q >= 0 ? q : q - (kFineSpan - 1)) / kFineSpan;  // floor division
   const u128 fine = kFine[q - coarse * kFineSpan];
   const int fine_shift = leading_zeros(fine);
   const u128 fine_normal = fine << fine_shift;
-  if (coarse == 0) return {fine_normal, -fine_shift, true};
   const Coarse& big = kCoarse[coarse - kMinCoarse];
   const WideProduct product = multiply_128(big.significand, fine_normal);
   const int exponent = big.binary_exponent - fine_shift;
