@@ -3,11 +3,13 @@
 // at most kShortMaxDigits digits. The value scaled by 10^s so that its
 // integer part has `count` (or count + 1) digits, V = m * 2^e * 10^s, is
 // either
-//  - an integer or a half-integer: then 2V is computed exactly, or
-//  - neither: then the normalised significand times the 128-bit power of
-//    five gives 2V from below, short by less than 2^-60; unless 2V lies
-//    that close above an integer, this settles floor(2V), which gives the
-//    digits and tells a rest below one half from one above it.
+//  - neither an integer nor a half-integer: then the normalised significand
+//    times the 128-bit power of five gives 2V from below, short by less
+//    than 2^-60; unless 2V lies that close above an integer (or the
+//    product falls on one), this settles floor(2V), which gives the digits
+//    and tells a rest below one half from one above it; or
+//  - an integer or a half-integer, found when the product cannot settle
+//    it: then 2V is computed exactly.
 //    Otherwise the short path refuses and the caller takes the general
 //    path (about once in 2^60 values).
 #include <array>
@@ -55,12 +57,13 @@ bool doubled_exactly(u64 m, int e, int s, u128& doubled) {
   const int zeros = std::countr_zero(m);
   const u64 odd = m >> zeros;
   const int twos = zeros + e + s + 1;
-  if (twos < 0) return false;  // 5^|s| is odd: a power of two stays in the denominator
+  // Not when twos < 0 (an odd 5^|s| leaves a power of two in the
+  // denominator) or s < -kMaxFivePower (5^-s > odd cannot divide it).
+  if ((twos | (s + kMaxFivePower)) < 0) return false;
   u128 base;
   if (s >= 0) {  // 5^s <= 2V < 2 * 10^19 < 5^28: s <= kMaxFivePower, and 2V fits in 65 bits
     base = static_cast<u128>(odd) * kFivePowers[s].value;
   } else {
-    if (-s > kMaxFivePower) return false;  // 5^|s| > odd cannot divide it
     u64 quotient;
     if (!kFivePowers[-s].divisor.divides(odd, quotient)) return false;
     base = quotient;
@@ -94,14 +97,18 @@ bool doubled_approximately(u64 m, int e, int s, u128& doubled) {
   const u128 top = high + (low >> 64);  // floor(P / 2^64)
   const auto top_high = static_cast<u64>(top >> 64);
   const auto top_low = static_cast<u64>(top);
-  // The test and the shift stay in 64-bit halves.
+  // Refused when the bits below `cut`, x, are within two of all ones, or
+  // zero, which is where an integer 2V lands when the power is exact: that
+  // is (x + 2) mod 2^cut <= 2. The test and the shift stay in 64-bit halves.
   if (cut >= 64) {
     const u64 mask = (u64{1} << (cut - 64)) - 1;
-    if (top_low >= ~u64{0} - 1 && (top_high & mask) == mask) return false;
+    const u64 low_plus_two = top_low + 2;
+    const u64 high_plus_carry = (top_high + (low_plus_two < 2 ? 1 : 0)) & mask;
+    if (high_plus_carry == 0 && low_plus_two <= 2) return false;
     doubled = top_high >> (cut - 64);
   } else {
     const u64 mask = (u64{1} << cut) - 1;
-    if ((top_low & mask) >= mask - 1) return false;
+    if (((top_low + 2) & mask) <= 2) return false;
     doubled = (static_cast<u128>(top_high) << (64 - cut)) | (top_low >> cut);
   }
   return true;
@@ -119,14 +126,18 @@ ShortDecimal short_truncated_decimal(const BinaryParts& value, int count) {
   const int estimate = decimal_exponent_estimate(value);
   const int scale = count - 1 - estimate;
   u128 doubled = 0;
-  // The half bit picks the rest by arithmetic (Zero/Half, BelowHalf/
-  // AboveHalf are two apart): it is as good as random.
+  // The bracket first: it settles all but integer and half-integer V and a
+  // few that lie as close to them, and only those are tested for
+  // exactness, a test whose steps are coin tosses on values of random
+  // magnitude. The half bit picks the rest by arithmetic (Zero/Half,
+  // BelowHalf/AboveHalf are two apart): it is as good as random.
   Rest rest;
-  if (doubled_exactly(m, e, scale, doubled)) {
+  if (doubled_approximately(m, e, scale, doubled)) {
+    rest = static_cast<Rest>(1 + 2 * static_cast<int>(doubled & 1));
+  } else if (doubled_exactly(m, e, scale, doubled)) {
     rest = static_cast<Rest>(2 * static_cast<int>(doubled & 1));
   } else {
-    if (!doubled_approximately(m, e, scale, doubled)) return kRefused;
-    rest = static_cast<Rest>(1 + 2 * static_cast<int>(doubled & 1));
+    return kRefused;
   }
   // V = integer + rest lies in [10^(count-1), 10^(count+1)): count digits,
   // or one more to cut.
