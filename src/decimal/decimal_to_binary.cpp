@@ -277,10 +277,22 @@ std::optional<u128> product_to_binary(u64 w, std::int64_t q) {
   u128 span = kPowerOfFiveError + 1;
   if constexpr (!kWhole) span += (power.significand >> (64 - shift)) + 2;
   const int carry = static_cast<int>(top >> 127);  // P >= 2^191
-  if (carry == 0) {  // one more bit from below, which doubles the span in these units
-    top = (top << 1) | (under >> 63);
-    under <<= 1;
-    span <<= 1;
+  // Unless P carried, one more bit from below, which doubles the span in
+  // these units. Route 3 shifts by 0 or 1 rather than branch: its numbers,
+  // long digit strings, come from programs more than from people, and on
+  // random digits the carry is a coin toss.
+  if constexpr (kWhole) {
+    if (carry == 0) {
+      top = (top << 1) | (under >> 63);
+      under <<= 1;
+      span <<= 1;
+    }
+  } else {
+    const unsigned normalizing = 1 - static_cast<unsigned>(carry);
+    const auto top_high = static_cast<u64>(top >> 64), top_low = static_cast<u64>(top);
+    top = (static_cast<u128>((top_high << normalizing) | ((top_low >> 63) & normalizing)) << 64) |
+          ((top_low << normalizing) | ((under >> 63) & normalizing));
+    span <<= normalizing;
   }
   const std::int64_t exponent = 190 + carry + power.binary_exponent + q - shift;  // of P's leading bit
   constexpr int kMaxExponent = Format::kMaxBiased - 1 - (1 - Format::kMinExponent);
@@ -294,12 +306,20 @@ std::optional<u128> product_to_binary(u64 w, std::int64_t q) {
   if (kWhole && power.exact) {  // P is the value itself; W has no dropped digits, so a tie goes to even
     const bool tie = rest == kHalf && under == 0;
     up = tie ? (mantissa & 1) != 0 : rest >= kHalf;
-  } else if (rest > kHalf) {
-    up = true;
-  } else if (rest + span <= kHalf) {
-    up = false;
+  } else if (kWhole) {
+    if (rest > kHalf) {
+      up = true;
+    } else if (rest + span <= kHalf) {
+      up = false;
+    } else {
+      return std::nullopt;  // too near the halfway point to tell
+    }
   } else {
-    return std::nullopt;  // too near the halfway point to tell
+    // Up above the halfway point, down when the whole span stays below it;
+    // route 3 tests only whether either holds, as up or down is a coin toss.
+    up = rest > kHalf;
+    const bool down = rest + span <= kHalf;
+    if (!(up | down)) return std::nullopt;  // too near the halfway point to tell
   }
   // The mantissa's leading bit lifts the biased exponent by one; a mantissa
   // carried to 2^precision moves into the next binade by itself.
