@@ -259,9 +259,9 @@ bool short_and_whole(const DecimalNumber& number) {
 // 4) and the number in [W, W + 1) * 10^q: with U = 2^s the true (W' + u)
 // 5^q 2^-t, 0 <= u < U, is short of the upper end P + W' d + U (T + d) by
 // the extra U (T + d) < U T + kPowerOfFiveError U, under (T >> (64 - s)) + 2
-// units more. The interval is about 2^65.5 of the 2^75 units of the rest of
-// a binary64, so the first 19 digits decide all but about one number in 700
-// whatever the digits after them.
+// units more. The whole span takes 2^64 to 2^69 of the 2^75 units of the
+// rest of a binary64, so the first 19 digits decide all but a few normal
+// results in a thousand, whatever the digits after them.
 // Only normal results are taken. Returns the magnitude's bits, or nothing
 // when the route cannot decide.
 template <class Format, bool kWhole>
