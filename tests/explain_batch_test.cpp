@@ -103,7 +103,7 @@ TEST(Batch, ClassSheetGivesOneRowPerExperimentAndReportsBadLines) {
             "1.00000000000000000000000000000000000e+0,1.00000000000000000000000000000000000e+0,"
             "1.00000000000000000000000000000000000e+0,1.00000000000000000000000000000000010e+34\n");
   EXPECT_EQ(result.err,
-            "sheet.txt:6: expected a precision letter (S, D, 8 or Q), got 'bad'\n"
+            "sheet.txt:6: expected a precision letter (S, D, 8, Q, H or B), got 'bad'\n"
             "sheet.txt:8: x '1e400': cannot be converted (out of range, or not a number)\n"
             "sheet.txt:9: x 'abc': not a number (syntax error)\n");
 }

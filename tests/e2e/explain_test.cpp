@@ -40,7 +40,7 @@ TEST(ExplainCommandLine, StatusesAndMessagesFollowUnixConventions) {
   };
   const Case cases[] = {
       {{}, 2, "fpsum-explain: X is missing: expected [precision] X [A]\nTry 'fpsum-explain --help' for more information.\n"},
-      {{"triple", "1", "2"}, 2, "fpsum-explain: 'triple' is not a precision: single, double or quad\nTry 'fpsum-explain --help' for more information.\n"},
+      {{"triple", "1", "2"}, 2, "fpsum-explain: 'triple' is not a precision: single, double, quad, half or bfloat16\nTry 'fpsum-explain --help' for more information.\n"},
       {{"--frobnicate", "1"}, 2, "fpsum-explain: unknown option '--frobnicate'\nTry 'fpsum-explain --help' for more information.\n"},
       {{"1", "2", "3"}, 2, "fpsum-explain: too many operands: expected [precision] X [A]\nTry 'fpsum-explain --help' for more information.\n"},
       {{"--plot"}, 2, "fpsum-explain: --plot needs a file name\nTry 'fpsum-explain --help' for more information.\n"},
