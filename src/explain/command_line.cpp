@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "explain/lang/translate.hpp"
+#include "explain/model/repeated_sum.hpp"
 #include "explain/view/plot.hpp"
 
 namespace fpsum::explain {
@@ -81,6 +82,48 @@ bool plot_option(const std::vector<std::string>& arguments, std::size_t& i, Opti
   return true;
 }
 
+// A count of additions: 1 to kMaxRepeatCount, written in decimal digits.
+bool parse_count(std::string_view text, std::uint64_t& count) {
+  if (text.empty() || text.size() > 19) return false;
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (value < 1 || value > kMaxRepeatCount) return false;
+  count = value;
+  return true;
+}
+
+// --repeat N (or --repeat=N). Returns false when `argument` is not it; else
+// consumes its count.
+bool repeat_option(const std::vector<std::string>& arguments, std::size_t& i, Options& options, std::string& error) {
+  const std::string& argument = arguments[i];
+  if (argument != "--repeat" && argument.rfind("--repeat=", 0) != 0) return false;
+  std::string text;
+  if (argument == "--repeat") {
+    if (i + 1 < arguments.size()) text = arguments[++i];
+  } else {
+    text = argument.substr(9);
+  }
+  std::uint64_t count = 0;
+  if (!parse_count(text, count)) {
+    error = fill(tr("--repeat takes a whole number from 1 to {}"), std::to_string(kMaxRepeatCount));
+  }
+  options.repeat = count;
+  return true;
+}
+
+// A running sum takes X and A, and draws one picture of them.
+bool check_repeat_operands(const Options& options, std::string& error) {
+  if (!options.repeat) return true;
+  if (options.numbers.size() != 2) {
+    error = tr("--repeat needs X and A: expected --repeat N [precision] X A");
+    return false;
+  }
+  return true;
+}
+
 // Gives the operands their meaning once all options are known.
 bool place_operands(const std::vector<std::string>& operands, Options& options, std::string& error) {
   if (options.batch) {
@@ -102,6 +145,7 @@ bool place_operands(const std::vector<std::string>& operands, Options& options, 
     }
   }
   options.numbers.assign(operands.begin() + static_cast<std::ptrdiff_t>(first), operands.end());
+  if (options.repeat) return check_repeat_operands(options, error);
   if (options.plot_file && (options.numbers.empty() || options.numbers.size() > kMostSeries)) {
     error = fill(tr("--plot needs one to {} numbers X"), std::to_string(kMostSeries));
     return false;
@@ -192,6 +236,8 @@ bool parse_command_line(const std::vector<std::string>& arguments, Options& opti
       options.plot_file = argument.substr(7);
     } else if (plot_option(arguments, i, options, error)) {
       if (!error.empty()) return false;
+    } else if (repeat_option(arguments, i, options, error)) {
+      if (!error.empty()) return false;
     } else {
       error = fill(tr("unknown option '{}'"), argument);
       return false;
@@ -200,6 +246,14 @@ bool parse_command_line(const std::vector<std::string>& arguments, Options& opti
   if (options.help || options.version) return true;
   if (options.batch && options.plot_file) {
     error = tr("--batch and --plot cannot be used together");
+    return false;
+  }
+  if (options.repeat && options.batch) {
+    error = tr("--repeat and --batch cannot be used together: a batch takes 'repeat N P X A' lines");
+    return false;
+  }
+  if (options.repeat && (options.plot_range != 0 || options.plot_log != 0)) {
+    error = tr("--range and --log do not go with --repeat: its picture has the steps on a log scale");
     return false;
   }
   if ((options.plot_range != 0 || options.plot_log != 0) && !options.plot_file) {

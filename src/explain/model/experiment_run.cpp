@@ -3,10 +3,8 @@
 // formats, the software operations of the 16-bit ones, which fpsum lacks.
 #include "explain/model/experiment_run.hpp"
 
-#include <cstdint>
-#include <variant>
-
 #include "dialogue/experiment_variants.hpp"
+#include "explain/model/typed_value.hpp"
 #include "fpkernel/small_binary.hpp"
 #include "fpkernel/ulp.hpp"
 
@@ -37,40 +35,6 @@ struct ArithmeticOf<BFloat16> {
 };
 template <class T>
 using Arithmetic = typename ArithmeticOf<T>::type;
-
-// The values of the companion's formats as the typed values their
-// operations take, and back.
-Value as_value(float value) { return value_of(value); }
-Value as_value(double value) { return value_of(value); }
-Value as_value(const Binary128& value) { return value_of(value); }
-Value as_value(Half value) { return Value{Format::Half, value.bits}; }
-Value as_value(BFloat16 value) { return Value{Format::BFloat16, value.bits}; }
-
-// Calls `work` with `value` as the typed value of its format.
-template <class Work>
-auto with_typed(const Value& value, Work work) {
-  switch (value.format) {
-    case Format::Half: return work(Half{static_cast<std::uint16_t>(value.bits)});
-    case Format::BFloat16: return work(BFloat16{static_cast<std::uint16_t>(value.bits)});
-    default: break;
-  }
-  return std::visit([&](const auto& typed) { return work(typed); }, real_of(value));
-}
-
-// The same for two values of one format.
-template <class Work>
-auto with_typed(const Value& x, const Value& a, Work work) {
-  return with_typed(x, [&](const auto& typed_x) {
-    using T = std::decay_t<decltype(typed_x)>;
-    return with_typed(a, [&](const auto& typed_a) {
-      if constexpr (std::is_same_v<T, std::decay_t<decltype(typed_a)>>) {
-        return work(typed_x, typed_a);
-      } else {
-        return work(typed_x, typed_x);  // operands of one format only; never reached
-      }
-    });
-  });
-}
 
 template <class T>
 ExperimentResult run_as(const T& x, T a) {

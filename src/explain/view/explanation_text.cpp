@@ -44,8 +44,9 @@ void write_fields(TextBlock& block, const Value& value) {
   if (is_subnormal(value)) block.uses(Term::Subnormal);
 }
 
-void write_header(TextBlock& block, const Explanation& explanation) {
-  const Format format = explanation.facts.result.x.format;
+}  // namespace
+
+void write_format_header(TextBlock& block, Format format, bool flushing_asked) {
   const FormatShape shape = shape_of(format);
   const auto bits = static_cast<unsigned long>(shape.precision_bits);
   block.plain(fill(tr_plural("{} precision: {}, p = {} significand bit", "{} precision: {}, p = {} significand bits", bits),
@@ -55,7 +56,7 @@ void write_header(TextBlock& block, const Explanation& explanation) {
     block.plain(tr("software arithmetic with gradual underflow, as in fpsum"));
   } else if (!can_flush(format)) {
     block.plain(tr("no flush-to-zero mode exists for this format: gradual underflow"));
-  } else if (explanation.flushing_asked) {
+  } else if (flushing_asked) {
     block.plain(tr("flush-to-zero and denormals-are-zero on, as in fpsum"));
     block.uses(Term::FlushToZero);
     block.uses(Term::DenormalsAreZero);
@@ -64,6 +65,8 @@ void write_header(TextBlock& block, const Explanation& explanation) {
     block.plain(tr("flush-to-zero and denormals-are-zero off (--no-ftz); fpsum runs with them on"));
   }
 }
+
+namespace {
 
 // The place of a digit: "17th".
 std::string ordinal(int number) {
@@ -172,7 +175,7 @@ std::string explanation_text(const Explanation& explanation, const TextOptions& 
 }
 
 void write_explanation(TextBlock& block, const Explanation& explanation) {
-  write_header(block, explanation);
+  write_format_header(block, explanation.facts.result.x.format, explanation.flushing_asked);
   write_inputs(block, explanation);
   write_sums(block, explanation);
   if (is_finite(explanation.facts.result.x)) write_neighbours(block, explanation);
