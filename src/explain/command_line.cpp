@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "explain/lang/translate.hpp"
-#include "explain/model/repeated_sum.hpp"
+#include "explain/model/repeat_explanation.hpp"
 #include "explain/view/plot.hpp"
 
 namespace fpsum::explain {
@@ -82,19 +82,6 @@ bool plot_option(const std::vector<std::string>& arguments, std::size_t& i, Opti
   return true;
 }
 
-// A count of additions: 1 to kMaxRepeatCount, written in decimal digits.
-bool parse_count(std::string_view text, std::uint64_t& count) {
-  if (text.empty() || text.size() > 19) return false;
-  std::uint64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  if (value < 1 || value > kMaxRepeatCount) return false;
-  count = value;
-  return true;
-}
-
 // --repeat N (or --repeat=N). Returns false when `argument` is not it; else
 // consumes its count.
 bool repeat_option(const std::vector<std::string>& arguments, std::size_t& i, Options& options, std::string& error) {
@@ -107,7 +94,7 @@ bool repeat_option(const std::vector<std::string>& arguments, std::size_t& i, Op
     text = argument.substr(9);
   }
   std::uint64_t count = 0;
-  if (!parse_count(text, count)) {
+  if (!read_repeat_count(text, count)) {
     error = fill(tr("--repeat takes a whole number from 1 to {}"), std::to_string(kMaxRepeatCount));
   }
   options.repeat = count;

@@ -39,6 +39,18 @@ RepeatExplanation explain_as(const T& x, const T& a, std::uint64_t count) {
 
 }  // namespace
 
+bool read_repeat_count(std::string_view text, std::uint64_t& count) {
+  if (text.empty() || text.size() > 19) return false;
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (value < 1 || value > kMaxRepeatCount) return false;
+  count = value;
+  return true;
+}
+
 RepeatExplanation explain_repeat(const RepeatRequest& request) {
   RepeatExplanation explanation = with_typed(request.x, request.a, [&](const auto& x, const auto& a) {
     return explain_as(x, a, request.count);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "explain/model/compensated_sum.hpp"
@@ -58,6 +59,9 @@ struct RepeatExplanation {
   SumError naive_error;
   SumError compensated_error;
 };
+
+// A count of additions written in decimal digits, 1 to kMaxRepeatCount.
+bool read_repeat_count(std::string_view text, std::uint64_t& count);
 
 // Runs both sums in the floating-point mode in force (which the caller has
 // set as `request.flushing` says; the software formats ignore it).

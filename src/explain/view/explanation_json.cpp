@@ -198,19 +198,7 @@ void verdict(JsonWriter& json, const Explanation& explanation) {
 void text(JsonWriter& json, const Explanation& explanation) {
   TextBlock block(true, true);
   write_explanation(block, explanation);
-  json.begin_array("sections");
-  for (const TextSection& section : block.sections()) {
-    json.begin_object();
-    json.string("heading", section.heading);
-    json.begin_array("lines");
-    for (const std::string& line : section.lines) json.string_element(line);
-    json.end_array();
-    json.end_object();
-  }
-  json.end_array();
-  json.begin_array("glossary");
-  for (const Term term : block.terms_used()) json.string_element(term_line(term));
-  json.end_array();
+  text_members(json, block);
   json.string("language", language_in_use());
 }
 

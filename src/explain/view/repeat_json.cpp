@@ -38,14 +38,6 @@ void error_object(JsonWriter& json, std::string_view name, const SumError& error
   json.end_object();
 }
 
-std::string dyadic_digits(const Dyadic& dyadic) {
-  ExactValue value;
-  value.negative = dyadic.negative;
-  value.magnitude = ExactMagnitude::from_u128(dyadic.significand);
-  value.exponent = dyadic.exponent;
-  return decimal_expansion(value);
-}
-
 void stretches(JsonWriter& json, const RepeatExplanation& explanation) {
   json.begin_array("stretches");
   for (const RepeatStretch& stretch : explanation.stretches) {
@@ -68,19 +60,7 @@ void stretches(JsonWriter& json, const RepeatExplanation& explanation) {
 void text(JsonWriter& json, const RepeatExplanation& explanation) {
   TextBlock block(true, true);
   write_repeat(block, explanation);
-  json.begin_array("sections");
-  for (const TextSection& section : block.sections()) {
-    json.begin_object();
-    json.string("heading", section.heading);
-    json.begin_array("lines");
-    for (const std::string& line : section.lines) json.string_element(line);
-    json.end_array();
-    json.end_object();
-  }
-  json.end_array();
-  json.begin_array("glossary");
-  for (const Term term : block.terms_used()) json.string_element(term_line(term));
-  json.end_array();
+  text_members(json, block);
 }
 
 }  // namespace

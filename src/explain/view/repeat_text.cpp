@@ -26,14 +26,6 @@ std::string value_digits(const Value& value) {
   return decimal_expansion(exact_of(value));
 }
 
-std::string dyadic_digits(const Dyadic& dyadic) {
-  ExactValue value;
-  value.negative = dyadic.negative;
-  value.magnitude = ExactMagnitude::from_u128(dyadic.significand);
-  value.exponent = dyadic.exponent;
-  return decimal_expansion(value);
-}
-
 // The value as fpsum's report writes a sum, or its shortest decimal in the
 // formats fpsum has no report for.
 void write_record(TextBlock& block, const Value& value) {
@@ -154,7 +146,15 @@ void write_compensated(TextBlock& block, const RepeatExplanation& explanation) {
 
 }  // namespace
 
-std::string significant_text(const SignificantDecimal& number) {
+std::string dyadic_digits(const Dyadic& dyadic) {
+  ExactValue value;
+  value.negative = dyadic.negative;
+  value.magnitude = ExactMagnitude::from_u128(dyadic.significand);
+  value.exponent = dyadic.exponent;
+  return decimal_expansion(value);
+}
+
+std::string significant_text(const SignificantDecimal& number, bool plain_number) {
   std::string text = number.negative ? "-" : "";
   std::string digits = number.digits;
   const int exponent = number.exponent;
@@ -165,6 +165,7 @@ std::string significant_text(const SignificantDecimal& number) {
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   }
   const bool padded = digits.size() < static_cast<std::size_t>(exponent) + 1;
+  const std::string mark = number.exact || plain_number ? "" : "...";
   if (exponent >= -4 && exponent < 12 && (number.exact || !padded)) {
     if (exponent < 0) {
       text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
@@ -174,12 +175,12 @@ std::string significant_text(const SignificantDecimal& number) {
       text += digits.substr(0, static_cast<std::size_t>(exponent) + 1) + "." +
               digits.substr(static_cast<std::size_t>(exponent) + 1);
     }
-    return number.exact ? text : text + "...";
+    return text + mark;
   }
   char power_text[16];
   std::snprintf(power_text, sizeof power_text, "e%+d", exponent);
   text += digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "");
-  return text + (number.exact ? "" : "...") + power_text;
+  return text + mark + power_text;
 }
 
 void write_repeat(TextBlock& block, const RepeatExplanation& explanation) {

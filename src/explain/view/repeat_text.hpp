@@ -18,8 +18,11 @@ class TextBlock;
 void write_repeat(TextBlock& block, const RepeatExplanation& explanation);
 
 // A number given by its first significant digits, as text: plain where its
-// power of ten is small, else in scientific form; "..." ends one whose
-// digits were rounded.
-std::string significant_text(const SignificantDecimal& number);
+// power of ten is small, else in scientific form; unless `plain_number`,
+// "..." follows the digits of one that was rounded ("-1.04028...e+7").
+std::string significant_text(const SignificantDecimal& number, bool plain_number = false);
+
+// Every decimal digit of an exact dyadic number (what a stretch adds).
+std::string dyadic_digits(const Dyadic& dyadic);
 
 }  // namespace fpsum::explain

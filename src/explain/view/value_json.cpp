@@ -6,6 +6,7 @@
 
 #include "explain/model/exact_of.hpp"
 #include "explain/view/plain_number.hpp"
+#include "explain/view/text_block.hpp"
 
 namespace fpsum::explain {
 namespace {
@@ -57,6 +58,22 @@ void value_object(JsonWriter& json, std::string_view name, const Value& value) {
   json.begin_object(name);
   value_members(json, value);
   json.end_object();
+}
+
+void text_members(JsonWriter& json, TextBlock& block) {
+  json.begin_array("sections");
+  for (const TextSection& section : block.sections()) {
+    json.begin_object();
+    json.string("heading", section.heading);
+    json.begin_array("lines");
+    for (const std::string& line : section.lines) json.string_element(line);
+    json.end_array();
+    json.end_object();
+  }
+  json.end_array();
+  json.begin_array("glossary");
+  for (const Term term : block.terms_used()) json.string_element(term_line(term));
+  json.end_array();
 }
 
 }  // namespace fpsum::explain

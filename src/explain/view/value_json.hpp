@@ -16,4 +16,9 @@ void value_members(JsonWriter& json, const Value& value);
 // The same as an object member named `name`.
 void value_object(JsonWriter& json, std::string_view name, const Value& value);
 
+// A text's sections ("sections": heading and lines each) and the words of
+// the glossary it used ("glossary"), as members.
+class TextBlock;
+void text_members(JsonWriter& json, TextBlock& block);
+
 }  // namespace fpsum::explain
