@@ -55,9 +55,12 @@ PlainNumber shortest(T value, const Value& bits) {
   const std::string text = shortest_text(value);
   const bool padded = text.find_first_of(".e") == std::string::npos && text.size() > 1 && text.back() == '0';
   if (!padded) return with_text(text);
-  // An integer of at most 17 digits: its significand shifted into place.
+  // An integer of at most 17 digits: its significand shifted into place
+  // (to the right, its low bits all zero, where the exponent is negative).
   const decimal::BinaryParts parts = parts_of(bits);
-  return with_text((parts.negative ? "-" : "") + integer_text(parts.significand << parts.exponent));
+  const u128 integer =
+      parts.exponent >= 0 ? parts.significand << parts.exponent : parts.significand >> -parts.exponent;
+  return with_text((parts.negative ? "-" : "") + integer_text(integer));
 }
 
 }  // namespace
