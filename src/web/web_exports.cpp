@@ -83,3 +83,13 @@ FPSUM_EXPORT(fpsum_from_bits)
 int fpsum_from_bits(int precision_number, const char* digits, std::size_t size) {
   return keep(fpsum::web::from_bits(precision(precision_number), text(digits, size)));
 }
+
+FPSUM_EXPORT(fpsum_set_language)
+int fpsum_set_language(const char* language, std::size_t size) {
+  return keep(fpsum::web::set_language(text(language, size)));
+}
+
+FPSUM_EXPORT(fpsum_translate)
+int fpsum_translate(const char* messages, std::size_t size) {
+  return keep(fpsum::web::translate(text(messages, size)));
+}

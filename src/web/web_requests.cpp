@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "explain/batch.hpp"
+#include "explain/lang/language.hpp"
+#include "explain/lang/translate.hpp"
 #include "explain/model/exact_of.hpp"
 #include "explain/model/experiment_run.hpp"
 #include "explain/model/explanation.hpp"
@@ -39,7 +41,7 @@ bool read_operand(std::string_view text, Format format, std::string_view role, V
     complain(reply, std::string(role) + " " + explain::quoted_text(text) + ": " + error);
     return false;
   }
-  if (!warning.empty()) complain(reply, "warning: " + std::string(role) + ": " + warning);
+  if (!warning.empty()) complain(reply, explain::fill(explain::tr("warning: {}: {}"), role, warning));
   return true;
 }
 
@@ -120,7 +122,7 @@ Reply batch(std::string_view sheet, std::string_view name, unsigned flags) {
   std::fclose(input);
   reply.output = output.take();
   reply.errors = errors.take();
-  if (outcome.read_failed) complain(reply, explain::quoted_text(name) + ": read error");
+  if (outcome.read_failed) complain(reply, explain::fill(explain::tr("{}: read error"), explain::quoted_text(name)));
   reply.status = outcome.ok() ? 0 : 1;
   return reply;
 }
@@ -179,6 +181,26 @@ Reply bits(Format format, std::string_view x_text, std::string_view a_text, unsi
   const explain::ExperimentResult result = explain::run_experiment(x, a);
   reply.output = "x " + bit_digits(result.x) + "\na " + bit_digits(result.a) + "\nx+a " +
                  bit_digits(result.x_plus_a) + "\na_is_ulp " + (result.a_is_ulp ? "1" : "0") + "\n";
+  return reply;
+}
+
+Reply set_language(std::string_view asked) {
+  explain::choose_language(asked);
+  Reply reply;
+  reply.output = explain::language_in_use();
+  reply.status = reply.output == asked ? 0 : 1;
+  return reply;
+}
+
+Reply translate(std::string_view messages) {
+  Reply reply;
+  while (!messages.empty()) {
+    const std::size_t end = messages.find('\n');
+    reply.output += explain::tr(std::string(messages.substr(0, end)).c_str());
+    reply.output += '\n';
+    if (end == std::string_view::npos) break;
+    messages.remove_prefix(end + 1);
+  }
   return reply;
 }
 

@@ -55,6 +55,15 @@ Reply step(explain::Format format, std::string_view x, Step which, unsigned flag
 // and "x+a ...". Status as for explain; nothing in `output` unless 0.
 Reply bits(explain::Format format, std::string_view x, std::string_view a, unsigned flags);
 
+// Every message from here on in `language` ("ro"; "en" the English ones as
+// written), chosen as fpsum-explain --lang chooses it. The language now in
+// use in `output`; status 1 when it is not the one asked for (no catalog).
+Reply set_language(std::string_view language);
+
+// The messages of the catalog in the language in use: each line of
+// `messages` (an English message as written) translated, one a line.
+Reply translate(std::string_view messages);
+
 // The value whose bit pattern `digits` spells, as a text that reads back as
 // it. Status 1 when `digits` are not the format's width of '0' and '1'.
 Reply from_bits(explain::Format format, std::string_view digits);
