@@ -14,7 +14,7 @@ export const PRECISIONS = Object.freeze({ single: 0, double: 1, quad: 2 });
 export const FLUSH = 1;       // without --no-ftz
 export const ALL_DIGITS = 2;  // --all-digits
 export const EXACT = 4;       // --exact
-export const JSON_LINES = 8;  // --json
+export const JSON_LINES = 8;  // --json: JSON lines of a batch, the JSON object of an explanation
 
 // Steps of fpsum_step.
 export const STEP = Object.freeze({ below: 0, above: 1, ulp: 2, halfUlp: 3 });
@@ -62,6 +62,7 @@ class FpsumModule {
   constructor(compiled) {
     this.compiled = compiled;
     this.exports = start(compiled);
+    this.language = "en";
     this.encoder = new TextEncoder();
     this.decoder = new TextDecoder();
   }
@@ -105,6 +106,7 @@ class FpsumModule {
       return reply;
     } catch (error) {
       this.exports = start(this.compiled);
+      if (this.language !== "en") this.setLanguage(this.language);
       return { status: 1, output: "", errors: `fpsum-explain: the module stopped (${error.message})\n` };
     }
   }
@@ -133,6 +135,16 @@ class FpsumModule {
   // The value of a bit pattern, as a text that reads back as it.
   fromBits(precision, digits) {
     return this.call("fpsum_from_bits", PRECISIONS[precision], digits);
+  }
+  // Every message from here on in `language` ("en", "ro"), as --lang sets
+  // it; status 1 when the module has no catalog for it.
+  setLanguage(language) {
+    this.language = language;
+    return this.call("fpsum_set_language", language);
+  }
+  // The catalog's translations of English messages, in the language set.
+  translate(messages) {
+    return this.call("fpsum_translate", messages.join("\n")).output.split("\n").slice(0, messages.length);
   }
 }
 

@@ -18,9 +18,13 @@ export class PlotView {
     this.container.addEventListener("click", (event) => this.click(event));
   }
 
+  setLanguage(words) {
+    this.words = words;
+  }
+
   // Draws again only when the picture changes: a moves nothing in it.
   show(state) {
-    const key = `${state.precision}\n${state.x}\n${state.ftz}`;
+    const key = `${state.precision}\n${state.x}\n${state.ftz}\n${state.lang}`;
     if (key === this.drawn) return;
     this.drawn = key;
     const reply = this.module.plot(state.precision, state.x, state.ftz ? FLUSH : 0);
@@ -29,7 +33,7 @@ export class PlotView {
     if (reply.status !== 0) return;
     const svg = new DOMParser().parseFromString(reply.output, "image/svg+xml").documentElement;
     svg.setAttribute("role", "img");
-    svg.setAttribute("aria-label", svg.querySelector("title")?.textContent ?? "staircase");
+    svg.setAttribute("aria-label", svg.querySelector("title")?.textContent ?? this.words.t("staircase"));
     this.container.append(this.document.importNode(svg, true));
   }
 
