@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page's module against native fpsum-explain, over random experiments
-// with a fixed seed: the explanation's text (or the complaint about an
-// unreadable number), the class sheet's CSV and JSON bytes with and without
+// with a fixed seed: the explanation's text and its JSON object, in English
+// and in Romanian (or the complaint about an unreadable number), the class sheet's CSV and JSON bytes with and without
 // --exact, and the staircase's SVG, all byte for byte; and the page's own
 // conversions (bit patterns, neighbours, ulp) against exact patterns.
 //
@@ -38,22 +38,40 @@ await openPage(page, pagePath);
 // The module's replies for a list of calls [method, ...args], in the page.
 const inPage = (calls) => page.evaluate((list) => list.map(([method, ...args]) => window.fpsum[method](...args)), calls);
 
+// Each experiment's explanation as text and as JSON (--json), in English,
+// and for every fourth one as JSON in Romanian (--lang ro --json). The
+// language is always named: explain_runs's runs share one environment,
+// which a run in Romanian leaves set.
 async function compareExplanations(experiments) {
-  const argumentsOf = ({ precision, x, a, ftz }) => [...(ftz ? [] : ["--no-ftz"]), "--", precision, x, a];
-  const natives = await runNativeMany(nativeRuns, experiments.map(argumentsOf));
-  const sample = await inPool(experiments.slice(0, SAMPLE), 4, (e) => runNative(nativeProgram, argumentsOf(e)));
-  sample.forEach((run, i) => checks.equal(JSON.stringify(natives[i]), JSON.stringify(run), `explain_runs is the program: ${JSON.stringify(experiments[i])}`));
-  const replies = [];
-  for (let start = 0; start < experiments.length; start += 400) {
-    const slice = experiments.slice(start, start + 400);
-    replies.push(...(await inPage(slice.map(({ precision, x, a, ftz }) => ["explain", precision, x, a, ftz ? FLUSH : 0]))));
-  }
+  const runs = [];
   experiments.forEach((experiment, i) => {
+    runs.push({ experiment, options: ["--lang", "en"], flags: 0, language: "en" });
+    runs.push({ experiment, options: ["--lang", "en", "--json"], flags: JSON_LINES, language: "en" });
+    if (i % 4 === 0) runs.push({ experiment, options: ["--lang", "ro", "--json"], flags: JSON_LINES, language: "ro" });
+  });
+  const argumentsOf = ({ experiment: { precision, x, a, ftz }, options }) => [
+    ...options, ...(ftz ? [] : ["--no-ftz"]), "--", precision, x, a,
+  ];
+  const natives = await runNativeMany(nativeRuns, runs.map(argumentsOf));
+  const sample = await inPool(runs.slice(0, SAMPLE), 4, (run) => runNative(nativeProgram, argumentsOf(run)));
+  sample.forEach((run, i) => checks.equal(JSON.stringify(natives[i]), JSON.stringify(run), `explain_runs is the program: ${argumentsOf(runs[i]).join(" ")}`));
+  const replies = [];
+  for (const language of ["en", "ro"]) {
+    const mine = runs.map((run, i) => ({ run, i })).filter(({ run }) => run.language === language);
+    await inPage([["setLanguage", language]]);
+    for (let start = 0; start < mine.length; start += 400) {
+      const slice = mine.slice(start, start + 400);
+      const calls = slice.map(({ run: { experiment: { precision, x, a, ftz }, flags } }) => ["explain", precision, x, a, flags | (ftz ? FLUSH : 0)]);
+      (await inPage(calls)).forEach((reply, k) => (replies[slice[k].i] = reply));
+    }
+  }
+  await inPage([["setLanguage", "en"]]);
+  runs.forEach((run, i) => {
     const native = natives[i];
     const reply = replies[i];
-    const what = `explain ${JSON.stringify(experiment)}`;
+    const what = `explain ${argumentsOf(run).join(" ")}`;
     if (native.status === 0) {
-      checks.equal(reply.status, 0, `${what}: status`) && checks.equal(reply.output, native.stdout, `${what}: text`);
+      checks.equal(reply.status, 0, `${what}: status`) && checks.equal(reply.output, native.stdout, `${what}: output`);
     } else {
       checks.ok(reply.status !== 0, `${what}: refused like the program (status ${native.status})`);
       // The module reports both operands where the program stops at the first.
@@ -102,6 +120,18 @@ async function compareBatches(experiments) {
       checks.equal(reply.errors, native.stderr, `${what}: complaints`);
     }
   }
+}
+
+// A sheet's complaints in Romanian, as --lang ro writes them.
+async function compareRomanianBatch() {
+  const text = "s 1e8 4\nsd 1 2\ns 1..2 3\nq 1,5 0\nd 1e16\n";
+  const file = path.join(work, "sheet-ro.txt");
+  fs.writeFileSync(file, text);
+  const native = await runNative(nativeProgram, ["--lang", "ro", "--batch", file]);
+  const [, reply] = await inPage([["setLanguage", "ro"], ["batch", text, file, FLUSH], ["setLanguage", "en"]]);
+  checks.ok(native.stderr.includes("se aștepta"), "the program complains in Romanian");
+  checks.equal(reply.output, native.stdout, "batch --lang ro: output");
+  checks.equal(reply.errors, native.stderr, "batch --lang ro: complaints");
 }
 
 async function comparePlots(experiments) {
@@ -172,6 +202,7 @@ if (part === "explanations") {
   await compareExplanations(randomExperiments(EXPERIMENTS, SEED));
 } else {
   await compareBatches(randomExperiments(EXPERIMENTS, SEED));
+  await compareRomanianBatch();
   await comparePlots(randomExperiments(EXPERIMENTS, SEED + 3));
   await compareConversions();
 }
