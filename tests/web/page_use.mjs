@@ -22,17 +22,40 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), "fpsum-web-page-"));
 const problems = [];
 
 const field = (page, name) => page.getByRole("textbox", { name, exact: true });
-const explanationText = (page) => page.getByRole("region", { name: "Explanation" }).locator("pre").textContent();
+const explanation = (page) => page.locator("#explanation");
+// The text as fpsum-explain prints it, shown once its panel is opened.
+const explanationText = async (page) => {
+  const details = page.locator("#terminal-text");
+  if (!(await details.evaluate((element) => element.open))) await details.locator("summary").click();
+  return details.locator("pre").textContent();
+};
 
-// The page's explanation is the program's for the state the fields show.
-async function explainsAsProgram(page, what) {
+// What the page draws of the JSON: the verdict's words, the sections'
+// headings, the alignment picture's rows and the glossary's terms.
+async function drawnAsJson(page, json, what) {
+  checks.equal(await explanation(page).locator(".verdict-summary strong").textContent(), json.verdict.words, `${what}: the verdict in words`);
+  const headings = json.sections.map((section) => section.heading).filter((heading) => heading !== "");
+  checks.equal((await explanation(page).locator("h3").allTextContents()).join("\n"), headings.join("\n"), `${what}: the sections' headings`);
+  const rows = (json.rounding.picture ?? []).filter((line) => /\|[01]{3}$/.test(line));
+  const picture = rows.length ? (await explanation(page).locator("pre.alignment").textContent()).split("\n") : [];
+  checks.equal(picture.filter((line) => line.includes("|")).join("\n"), rows.join("\n"), `${what}: the alignment picture`);
+  const terms = json.glossary.map((line) => line.slice(0, line.indexOf(": ")));
+  checks.equal((await explanation(page).locator("dfn").allTextContents()).join("\n"), terms.join("\n"), `${what}: the glossary's terms`);
+}
+
+// The page's explanation is the program's for the state the fields show:
+// as text, and drawn from its JSON.
+async function explainsAsProgram(page, what, language = "en") {
   const precision = await page.locator('input[name="precision"]:checked').getAttribute("value");
   const x = await field(page, "x").inputValue();
   const a = (await field(page, "a").inputValue()) || "0";
-  const ftz = await page.getByRole("checkbox", { name: /flush-to-zero/ }).isChecked();
-  const native = await runNative(nativeProgram, [...(ftz ? [] : ["--no-ftz"]), "--", precision, x, a]);
+  const ftz = await page.locator("#ftz").isChecked();
+  const args = ["--lang", language, ...(ftz ? [] : ["--no-ftz"]), "--", precision, x, a];
+  const native = await runNative(nativeProgram, args);
   checks.equal(native.status, 0, `${what}: the program explains ${precision} ${x} ${a}`);
   checks.equal(await explanationText(page), native.stdout, `${what}: the page shows the program's explanation`);
+  const json = await runNative(nativeProgram, ["--json", ...args]);
+  await drawnAsJson(page, JSON.parse(json.stdout), what);
   return native.stdout;
 }
 
@@ -46,7 +69,7 @@ async function typeInto(page, name, text) {
 
 async function typingAndButtons(page) {
   await openPage(page, pagePath);
-  checks.equal(new URL(page.url()).hash, "#p=single&x=1e8&a=4", "opened without a hash: the default state in the URL");
+  checks.equal(new URL(page.url()).hash, "#p=single&x=1e8&a=4&lang=en", "opened without a hash: the default state in the URL");
   checks.ok((await explainsAsProgram(page, "default")).includes("verdict: absorbed by a tie"), "default: 1e8 + 4 is a tie");
 
   await page.getByRole("radio", { name: /double/ }).check();
@@ -165,7 +188,9 @@ async function keyboardOnly(page) {
     return element.labels?.[0]?.textContent.trim() || element.getAttribute("aria-label") || element.textContent.trim();
   });
   await page.keyboard.press("Tab");
-  checks.equal(await focused(), "single (binary32)", "Tab: the checked precision first");
+  checks.equal(await page.evaluate(() => document.activeElement.id), "language", "Tab: the language first");
+  await page.keyboard.press("Tab");
+  checks.equal(await focused(), "single (binary32)", "Tab: then the checked precision");
   await page.keyboard.press("ArrowRight");
   await page.keyboard.press("Tab");
   checks.equal(await focused(), "x", "Tab: x");
@@ -191,6 +216,41 @@ async function keyboardOnly(page) {
   checks.ok(await page.getByRole("radio", { name: /double/ }).isChecked(), "the arrow key chose double");
   checks.ok(!(await page.getByRole("checkbox", { name: /flush-to-zero/ }).isChecked()), "Space turned flushing off");
   await explainsAsProgram(page, "keyboard only");
+}
+
+// A browser in Romanian opens the page in Romanian and keeps the language
+// in the URL: the explanation is the program's in Romanian (its verdict for
+// 1e8 4 that of --lang ro --json), a bad number's message too; the switch
+// brings English back.
+async function inRomanian() {
+  const browser = await startBrowser({ width: 1280, height: 800 }, "ro-RO");
+  try {
+    const page = await browser.context.newPage();
+    page.setDefaultTimeout(10000);
+    watchPage(page, problems);
+    await openPage(page, pagePath, "#p=single&x=1e8&a=4");
+    checks.equal(new URL(page.url()).hash, "#p=single&x=1e8&a=4&lang=ro", "a browser in Romanian: lang=ro in the URL");
+    checks.equal(await page.locator("html").getAttribute("lang"), "ro", "the page says it is in Romanian");
+    checks.equal(await page.locator("#explanation-heading").textContent(), "Explicația", "the page's own labels in Romanian");
+    const native = JSON.parse((await runNative(nativeProgram, ["--lang", "ro", "--json", "1e8", "4"])).stdout);
+    checks.equal(native.verdict.words, "absorbit la egalitate", "the program's verdict in Romanian");
+    checks.equal(await explanation(page).locator(".verdict-summary strong").textContent(), native.verdict.words,
+      "the page shows the Romanian verdict of 1e8 4");
+    await explainsAsProgram(page, "in Romanian", "ro");
+    await typeInto(page, "x", "1..2");
+    const refused = await runNative(nativeProgram, ["--lang", "ro", "--", "single", "1..2", "4"]);
+    checks.equal(await page.locator("#x-message").textContent(), refused.stderr.replace(/^fpsum-explain: /, "").trim(),
+      "a bad x: the program's Romanian message beside it");
+    await typeInto(page, "x", "1e16");
+    await page.getByRole("combobox", { name: "Limba" }).selectOption("en");
+    checks.equal(new URL(page.url()).hash, "#p=single&x=1e16&a=4&lang=en", "the switch to English is kept in the URL");
+    checks.equal(await page.locator("#explanation-heading").textContent(), "Explanation", "the page's labels in English again");
+    await explainsAsProgram(page, "switched to English");
+    await page.goBack();
+    checks.equal(await page.locator("html").getAttribute("lang"), "ro", "Back brings Romanian back");
+  } finally {
+    await browser.close();
+  }
 }
 
 async function accessibilityAndScreenshots(browser) {
@@ -231,6 +291,11 @@ try {
   await accessibilityAndScreenshots(browser);
 } catch (error) {
   checks.ok(false, `accessibility and screenshots: ${error.message}`);
+}
+try {
+  await inRomanian();
+} catch (error) {
+  checks.ok(false, `in Romanian: ${error.message}`);
 }
 checks.equal(problems.join("\n"), "", "no console error, page error or network request");
 await browser.close();
