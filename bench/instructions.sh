@@ -12,8 +12,9 @@
 # the text-to-binary functions it calls with the line already in hand (what
 # a from_chars-like converter does): read_usual_binary64 (binary64 only),
 # parse_plain_number, decimal_to_binary64/128; these never call one another,
-# which callgrind's toggles need. The operation for binary128 arithmetic. The loop of the benchmark and its set-up are thus
-# not counted. Two runs, of N1 and N2 iterations (both whole passes over
+# which callgrind's toggles need. The operation for binary128 arithmetic.
+# The peer std::from_chars is counted the same way, inside the library
+# function. The loop of the benchmark and its set-up are thus not counted. Two runs, of N1 and N2 iterations (both whole passes over
 # the benchmark's set), give (I2 - I1) / (N2 - N1): one-time costs such as
 # building a table on first use cancel out.
 #
@@ -66,6 +67,7 @@ per_value() {
 patterns_for() {
   local name=$1
   case "$name" in
+    */from_chars) echo "$name std::from_chars(*" ;;
     add/* | subtract/* | multiply/* | divide/*) echo "$name fpsum::${name%%/*}(*" ;;
     binary64/*)
       echo "$name fpsum::textio::read_real(*"
@@ -83,7 +85,7 @@ patterns_for() {
 counts="$work/counts.tsv"
 : >"$counts"
 for program in build-bench/bench/*_bench; do
-  names=$("$program" --benchmark_list_tests --benchmark_filter="$filter" 2>/dev/null | grep '/fpsum$' || true)
+  names=$("$program" --benchmark_list_tests --benchmark_filter="$filter" 2>/dev/null | grep -E '/(fpsum|from_chars)$' || true)
   for name in $names; do
     while read -r key pattern; do
       printf '%s\t%s\n' "$key" "$(per_value "$program" "$name" "$pattern")" >>"$counts"

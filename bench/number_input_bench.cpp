@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Free-form number input against the C libraries' readers. Each fpsum
-// iteration is a whole read statement of one value from an in-memory line
-// (line fetch, scan, conversion); each peer iteration converts the same text.
+// Free-form number input against the C and C++ libraries' readers. Each
+// fpsum iteration is a whole read statement of one value from an in-memory
+// line (line fetch, scan, conversion); each peer iteration converts the
+// same text: glibc strtod and libstdc++ std::from_chars for binary64,
+// libquadmath strtoflt128 for binary128.
 // Pairs: <conversion>/<set>/fpsum and <conversion>/<set>/<peer>.
 #include <benchmark/benchmark.h>
 #include <quadmath.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -58,6 +61,17 @@ void read_with_strtod(benchmark::State& state, const std::vector<std::string>& l
   }
 }
 
+void read_with_from_chars(benchmark::State& state, const std::vector<std::string>& lines) {
+  std::size_t next = 0;
+  for (auto _ : state) {
+    double value = 0;
+    const std::string& line = lines[next];
+    std::from_chars(line.data(), line.data() + line.size(), value);
+    benchmark::DoNotOptimize(value);
+    if (++next == lines.size()) next = 0;
+  }
+}
+
 void read_with_strtoflt128(benchmark::State& state, const std::vector<std::string>& lines) {
   std::size_t next = 0;
   for (auto _ : state) {
@@ -86,6 +100,7 @@ int register_benchmarks() {
     const std::string b128 = std::string("binary128/") + set.name;
     register_benchmark(b64 + "/fpsum", read_with_fpsum<double>, set.binary64_lines);
     register_benchmark(b64 + "/strtod", read_with_strtod, set.binary64_lines);
+    register_benchmark(b64 + "/from_chars", read_with_from_chars, set.binary64_lines);
     register_benchmark(b128 + "/fpsum", read_with_fpsum<Binary128>, set.binary128_lines);
     register_benchmark(b128 + "/strtoflt128", read_with_strtoflt128, set.binary128_lines);
   }

@@ -5,8 +5,9 @@ from Google Benchmark JSON files and prints a Markdown table of the times and
 the ratio fpsum / peer (below 1 means fpsum is faster).
 
 With `--instructions FILE` (the output of `bench/instructions.sh
---counts-only`), a last column gives fpsum's instructions per value; for
-input, the whole read statement and, in parentheses, the converter alone."""
+--counts-only`), the last columns give fpsum's instructions per value (for
+input, the whole read statement and, in parentheses, the converter alone)
+and the peer's, where it is counted."""
 import json
 import sys
 from collections import OrderedDict
@@ -54,7 +55,8 @@ def main(arguments):
         counts = instruction_counts(arguments[1])
         arguments = arguments[2:]
     times = median_times(arguments)
-    extra_head, extra_rule = (" instructions/value |", "---:|") if counts is not None else ("", "")
+    extra_head, extra_rule = ((" instructions/value | peer instructions/value |", "---:|---:|")
+                              if counts is not None else ("", ""))
     print("| benchmark | set | fpsum | peer | peer time | ratio |" + extra_head)
     print("|---|---|---:|---|---:|---:|" + extra_rule)
     for name, (ours, unit) in times.items():
@@ -66,7 +68,8 @@ def main(arguments):
             if other_parts[:2] == parts[:2] and other_parts[2] != "fpsum" and len(other_parts) == 3:
                 ratio = ours / theirs
                 shown = f"{ratio:.2f}" if ratio >= 0.1 else f"{ratio:.3f}"
-                extra = f" {shown_instructions(counts, name)} |" if counts is not None else ""
+                extra = (f" {shown_instructions(counts, name)} | {shown_instructions(counts, other)} |"
+                         if counts is not None else "")
                 print(f"| {parts[0]} | {parts[1]} | {ours:.1f} {unit} | {other_parts[2]} "
                       f"| {theirs:.1f} {other_unit} | {shown} |{extra}")
 

@@ -221,10 +221,20 @@ TEST(ShortPath, AgreesWithExactPathOnShortDecimals) {
   }
 }
 
+// Too many digits, a significand over 64 bits, and binary128 values whose
+// significand fits in 64 bits but whose scale lies beyond the direct table
+// of powers of five: the general path takes them, and agrees.
 TEST(ShortPath, RefusesWhatItCannotHold) {
   EXPECT_TRUE(short_truncated_decimal(finite(1, 0), kShortMaxDigits + 1).refused());
   EXPECT_TRUE(short_truncated_decimal(finite(static_cast<u128>(1) << 64, -64), 5).refused());
   EXPECT_FALSE(short_truncated_decimal(finite(~u64{0}, -64), kShortMaxDigits).refused());
+  for (const int exponent : {-16494, -1200, 1200, 16300}) {
+    EXPECT_TRUE(short_truncated_decimal(finite(3, exponent), 5).refused()) << exponent;
+    EXPECT_FALSE(short_agrees_with_exact(finite(3, exponent), 5)) << exponent;
+  }
+  // The last scales the table holds: binary64's extremes are taken.
+  EXPECT_TRUE(short_agrees_with_exact(finite(1, -1074), kShortMaxDigits));
+  EXPECT_TRUE(short_agrees_with_exact(finite(~u64{0} >> 11, 971), kShortMaxDigits));
 }
 
 TEST(ShortRounding, NearestWithTiesToEven) {

@@ -133,7 +133,8 @@ void expect_binary128(const std::string& text, const std::string& oracle) {
 // Exact decimal digits of (2m + 1) * 2^(e - 1): a halfway point between two
 // neighbours m * 2^e and (m + 1) * 2^e, written as digits and an exponent.
 std::string halfway_text(u128 m, int e, const char* suffix) {
-  BigUint<6> value = BigUint<6>::from_u128(2 * m + 1);
+  using Big = BigUint<40>;  // 2^114 * 5^1075: the least binary64 halfway points
+  Big value = Big::from_u128(2 * m + 1);
   int exponent = 0;
   if (e - 1 >= 0) {
     value.shift_left(static_cast<std::size_t>(e - 1));
@@ -142,7 +143,11 @@ std::string halfway_text(u128 m, int e, const char* suffix) {
     exponent = e - 1;
   }
   std::string digits;
-  while (!value.is_zero()) digits.insert(digits.begin(), static_cast<char>('0' + value.divide_small(10)));
+  while (!value.is_zero()) {  // 19 digits a division
+    std::string group = std::to_string(value.divide_small(kPowersOfTen[19]));
+    if (!value.is_zero()) group.insert(0, 19 - group.size(), '0');
+    digits.insert(0, group);
+  }
   return digits + suffix + "e" + std::to_string(exponent - static_cast<int>(std::strlen(suffix)));
 }
 
@@ -287,6 +292,77 @@ TEST(DecimalToBinary64, ShortRoutesAgreeWithTheGeneralRoute) {
       ASSERT_EQ(std::bit_cast<u64>(fast), std::bit_cast<u64>(general)) << number.head << "e" << number.exponent;
     }
   }
+}
+
+// Numbers of more than 19 digits whose first 19 leave the rounding open:
+// digit 20 onwards decides. Ties of 20 to 22 digits between binary64
+// neighbours above 2^64 and 2^70, the numbers one unit of the last digit
+// away, and the tie followed by more digits, kept (up to 27) or dropped.
+TEST(DecimalToBinary64, DigitTwentyOnwardsDecides) {
+  struct Case {
+    const char* text;
+    const char* expected;  // a hexadecimal float, exact
+  };
+  const Case cases[] = {
+      {"18446744073709553664", "0x1p64"},                    // 2^64 + 2^11: a tie, to even
+      {"18446744073709553663", "0x1p64"},                    // below the tie
+      {"18446744073709553665", "0x1.0000000000001p64"},      // above the tie
+      {"1.8446744073709553664e19", "0x1p64"},                // the tie with a point
+      {"18446744073709553664.0000001", "0x1.0000000000001p64"},  // above it in digit 27
+      {"18446744073709553663.9999999", "0x1p64"},            // below it in digit 27
+      {"184467440737095536640000000001e-10", "0x1.0000000000001p64"},  // a dropped digit lifts the tie
+      {"184467440737095536630000000009e-10", "0x1p64"},      // a dropped digit stays below it
+      {"1180591620717411434496", "0x1p70"},                  // 2^70 + 2^17: a tie, to even
+      {"1180591620717411434497", "0x1.0000000000001p70"},
+      {"1180591620717411696640", "0x1.0000000000002p70"},    // a tie above an odd neighbour: up
+      {"1180591620717411696639", "0x1.0000000000001p70"},
+      {"-1180591620717411696640", "-0x1.0000000000002p70"},
+  };
+  for (const Case& c : cases) {
+    const DecimalNumber number = parse(c.text, kKeptDigitsSingleDouble);
+    double actual = 0;
+    ASSERT_TRUE(decimal_to_binary64(number, actual)) << c.text;
+    EXPECT_EQ(std::bit_cast<u64>(actual), std::bit_cast<u64>(std::strtod(c.expected, nullptr))) << c.text;
+  }
+}
+
+// The route of numbers of more than 19 digits, which decides from their
+// first 19, against the general route it stands in for: binary64 halfway
+// points cut to 20 to 27 digits and moved by one unit of the last digit
+// (their first 19 digits leave the rounding open), with and without a
+// dropped digit, and random long numbers over the whole exponent range.
+TEST(DecimalToBinary64, LongRouteAgreesWithTheGeneralRoute) {
+  std::mt19937_64 rng(36);
+  const auto expect_same = [](const std::string& text) {
+    const DecimalNumber number = parse(text, kKeptDigitsSingleDouble);
+    double routed = 0, general = 0;
+    const bool finite = decimal_to_binary64(number, routed);
+    ASSERT_EQ(finite, general_decimal_to_binary64(number, general)) << text;
+    if (finite) {
+      ASSERT_EQ(std::bit_cast<u64>(routed), std::bit_cast<u64>(general)) << text;
+    }
+  };
+  for (int i = 0; i < scaled(20000); ++i) {
+    const u128 m = (u64{1} << 52) | (rng() & ((u64{1} << 52) - 1));
+    const int e = static_cast<int>(rng() % 2045) - 1074;  // from the least normals to near overflow
+    const std::string tie = halfway_text(m, e, "");
+    const std::size_t mark = tie.find('e');
+    const std::string digits = tie.substr(0, mark);
+    const long exponent = std::stol(tie.substr(mark + 1));
+    const std::size_t length = 20 + rng() % 8;
+    if (digits.size() <= length) continue;
+    const long cut_exponent = exponent + static_cast<long>(digits.size() - length);
+    std::string cut = digits.substr(0, length);
+    for (const int step : {0, 1, -1}) {
+      std::string near = cut;
+      if (step == 1 && near.back() != '9') ++near.back();
+      if (step == -1 && near.back() != '0') --near.back();
+      expect_same(near + "e" + std::to_string(cut_exponent));
+      expect_same(near + "00000001e" + std::to_string(cut_exponent - 8));  // past the kept 27 when long
+    }
+  }
+  DecimalSource random_long(37, 27, kKeptDigitsSingleDouble, -360, 320);
+  for (int i = 0; i < scaled(100000); ++i) expect_same(random_long.next().text);
 }
 
 TEST(DecimalToBinary128, HalfwayPointsTieToEvenOrRoundUpWhenTruncated) {

@@ -90,20 +90,24 @@ TEST(Batch, ClassSheetGivesOneRowPerExperimentAndReportsBadLines) {
   EXPECT_TRUE(result.outcome.bad_lines);
   EXPECT_EQ(result.out,
             "precision,x,a,a_is_ulp,ulp,sum,sum_1,x_plus_a,verdict,"
-            "x_typed,a_typed,x_value,a_value,ulp_value,sum_value,sum_1_value,x_plus_a_value\n"
+            "x_typed,a_typed,x_value,a_value,ulp_value,sum_value,sum_1_value,x_plus_a_value,"
+            "repeat_count,repeat_sum,repeat_sum_value,repeat_exact,repeat_error_ulps,repeat_error_relative,"
+            "repeat_stall_step,repeat_compensated_value,repeat_compensated_error_ulps,"
+            "repeat_compensated_error_relative\n"
             "single,1.0000000E+08,4.000000,false,8.000000,0.000000,4.000000,1.0000000E+08,tie-absorbed,"
-            "1e8,4,100000000,4,8,0,4,100000000\n"
+            "1e8,4,100000000,4,8,0,4,100000000,,,,,,,,,,\n"
             "single,1.0000000E+08,8.000000,true,8.000000,8.000000,8.000000,1.0000001E+08,exact,"
-            "1e8,0,100000000,8,8,8,8,100000008\n"
+            "1e8,0,100000000,8,8,8,8,100000008,,,,,,,,,,\n"
             "double,1.0000000000000000E+16,1.000000000000000,false,2.00000000000000,0.000000000000000,"
-            "1.000000000000000,1.000000000000000E+016,tie-absorbed,1e16,1,10000000000000000,1,2,0,1,10000000000000000\n"
+            "1.000000000000000,1.000000000000000E+016,tie-absorbed,1e16,1,10000000000000000,1,2,0,1,10000000000000000"
+            ",,,,,,,,,,\n"
             "quad,1.000000000000000000E+34,1.00000000000000000,true,1.00000000000000000000000000000000,"
             "1.00000000000000000,1.00000000000000000,1.000000000000000000000000000000000E+0034,exact,1e34,0,"
             "1.00000000000000000000000000000000000e+34,1.00000000000000000000000000000000000e+0,"
             "1.00000000000000000000000000000000000e+0,1.00000000000000000000000000000000000e+0,"
-            "1.00000000000000000000000000000000000e+0,1.00000000000000000000000000000000010e+34\n");
+            "1.00000000000000000000000000000000000e+0,1.00000000000000000000000000000000010e+34,,,,,,,,,,\n");
   EXPECT_EQ(result.err,
-            "sheet.txt:6: expected a precision letter (S, D, 8 or Q), got 'bad'\n"
+            "sheet.txt:6: expected a precision letter (S, D, 8, Q, H or B), got 'bad'\n"
             "sheet.txt:8: x '1e400': cannot be converted (out of range, or not a number)\n"
             "sheet.txt:9: x 'abc': not a number (syntax error)\n");
 }
@@ -266,6 +270,22 @@ TEST(Batch, StopsAtTheFirstFailedWrite) {
   std::fclose(in);
   EXPECT_TRUE(outcome.write_failed);
   EXPECT_EQ(contents(err), "");
+}
+
+// The 16-bit formats' letters, and running sums beside their experiment's
+// columns: the classic float counter stuck at 2^24, bfloat16's 256 + 1.
+TEST(Batch, SixteenBitLettersAndRunningSums) {
+  const BatchRun result = run("h 2048 1\nB 256 1\nrepeat 100000000 s 0 1\nrepeat 1000 b 256 1\nrepeat 0 s 1 1\nrepeat 5 s 1\n",
+                              BatchOptions{.flushing = true, .row = {}, .jobs = 1});
+  EXPECT_TRUE(result.outcome.bad_lines);
+  EXPECT_NE(result.out.find("\nhalf,2048,1,false,2,0,1,2048,tie-absorbed,2048,1,"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\nbfloat16,256,1,false,2,0,1,256,tie-absorbed,"), std::string::npos);
+  EXPECT_NE(result.out.find(",100000000,1.6777216E+07,16777216,100000000,-1.04028e+7,-0.832228,16777217,33554432,"),
+            std::string::npos);
+  EXPECT_NE(result.out.find(",1000,256,256,1256,-125,-0.796178,1,512,-93,-0.592357\n"), std::string::npos);
+  EXPECT_EQ(result.err,
+            "sheet.txt:5: repeat '0': a whole number from 1 to 1000000000000000000 expected\n"
+            "sheet.txt:6: expected 'repeat N P X A'\n");
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ class OperandSource {
   explicit OperandSource(std::uint64_t seed) : random_(seed) {}
 
   std::pair<Binary128, Binary128> next() {
-    switch (below(8)) {
+    switch (below(9)) {
       case 0: return {any_finite(), any_finite()};
       case 1: return close_exponents();
       case 2: return cancelling();
@@ -43,6 +43,7 @@ class OperandSource {
       case 4: return {make(coin(), 0x7FF0 + below(15), fraction()), make(coin(), 0x7FF0 + below(15), fraction())};
       case 5: return tiny_pair();
       case 6: return with_special();
+      case 7: return close_significands();
       default: return product_near_limits();
     }
   }
@@ -103,6 +104,17 @@ class OperandSource {
     const std::int64_t delta = static_cast<std::int64_t>(below(261)) - 130;
     const auto sparse = [this] { return static_cast<unsigned __int128>(bits() >> below(64)) << below(112); };
     return {make(coin(), ea, sparse()), make(coin(), clamp_exponent(ea + delta), sparse())};
+  }
+
+  // Significands that agree in all but their last 0 to 63 bits: quotients
+  // near 1, where the divisor's top word alone equals the dividend's.
+  std::pair<Binary128, Binary128> close_significands() {
+    const Binary128 a = make(coin(), 1 + below(kMaxFiniteExponent), fraction());
+    const unsigned __int128 low_mask = (static_cast<unsigned __int128>(1) << below(64)) - 1;
+    const unsigned __int128 a_fraction = (static_cast<unsigned __int128>(a.hi) << 64) | a.lo;
+    const unsigned __int128 b_fraction = (a_fraction & ~low_mask) | (fraction() & low_mask);
+    const auto exponent = static_cast<std::int64_t>(a.biased_exponent()) + static_cast<std::int64_t>(below(5)) - 2;
+    return {a, make(coin(), clamp_exponent(exponent), b_fraction)};
   }
 
   // Subnormals and the smallest normals, alone or against anything.

@@ -8,11 +8,13 @@
 #include <cfenv>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "fpkernel/binary128.hpp"
 #include "fpkernel/ulp.hpp"
+#include "fpkernel/wide_integer.hpp"
 
 namespace {
 
@@ -214,6 +216,40 @@ TEST(Binary128Equality, ComparesBitsWithZerosEqualAndNaNsUnequal) {
       {"last bit differs", kOnePlusUlp, b128::kOne, 0},
   };
   for (const Pair& row : table) EXPECT_EQ(fpsum::equal(row.a, row.b), row.want) << row.edge;
+}
+
+// The digit of the division's long division in base 2^64: digit * v +
+// remainder = u * 2^64 exactly with the remainder below v, and the estimate
+// the digit or at most two more, also where the dividend's top word equals
+// the divisor's (the hardware divide alone would overflow there).
+TEST(Binary128LongDivision, DigitAndEstimateAtTheEdges) {
+  using fpsum::wide::u128;
+  using fpsum::wide::make_u128;
+  std::mt19937_64 rng(71);
+  for (int i = 0; i < 200000; ++i) {
+    const u128 v = make_u128(rng() | (std::uint64_t{1} << 63), i % 5 == 0 ? ~std::uint64_t{0} : rng());
+    u128 u;
+    switch (i % 4) {
+      case 0: u = v - 1; break;                                            // the largest remainder
+      case 1: u = make_u128(fpsum::wide::high_half(v), 0); break;          // top words equal
+      case 2: u = v - 1 - (rng() >> (rng() % 64)); break;                  // top words equal or near
+      default: u = make_u128(rng() % fpsum::wide::high_half(v), rng());    // any
+    }
+    if (u >= v) continue;
+    u128 remainder = u;
+    const std::uint64_t estimate = fpsum::wide::estimate_digit(u, v);
+    const std::uint64_t digit = fpsum::wide::next_digit(remainder, v);
+    ASSERT_LT(remainder, v);
+    // digit * v + remainder == u * 2^64, compared as three words.
+    const u128 low = u128{digit} * fpsum::wide::low_half(v);
+    const u128 high = u128{digit} * fpsum::wide::high_half(v) + fpsum::wide::high_half(low);
+    const u128 bottom = make_u128(fpsum::wide::low_half(high), fpsum::wide::low_half(low)) + remainder;
+    const u128 top = fpsum::wide::high_half(high) + (bottom < remainder ? 1 : 0);
+    ASSERT_EQ(fpsum::wide::low_half(bottom), 0u);
+    ASSERT_EQ(make_u128(fpsum::wide::low_half(top), fpsum::wide::high_half(bottom)), u);
+    ASSERT_GE(estimate, digit);
+    ASSERT_LE(estimate - digit, 2u);
+  }
 }
 
 }  // namespace

@@ -312,15 +312,17 @@ TEST(NumberToken, UsualSpellingAgreesWithTheFullGrammar) {
   std::mt19937_64 rng(51);
   int accepted = 0;
   for (int i = 0; i < 200000; ++i) {
-    // The third kind is long enough to pass 19 significant digits and the kept 27.
+    // The third kind is long enough to pass 19 significant digits and the
+    // kept 27 or 54.
     const std::string token = i % 3 == 0   ? random_text(rng, "0123456789.eE+-", 12)
                               : i % 3 == 1 ? random_text(rng, "000123456789.dDqQ+-xX", 12)
-                                           : random_text(rng, "00000123456789012345678901234567890123456789.", 48);
+                                           : random_text(rng, "00000123456789012345678901234567890123456789.", 72);
     DecimalNumber plain, grammar;
-    const std::size_t length = parse_plain_number(token, decimal::kKeptDigitsSingleDouble, plain);
+    const int kept = i % 2 ? decimal::kKeptDigitsSingleDouble : decimal::kKeptDigitsQuad;
+    const std::size_t length = parse_plain_number(token, kept, plain);
     if (length != token.size() || length == 0) continue;
     ++accepted;
-    ASSERT_EQ(parse_number_by_grammar(token, decimal::kKeptDigitsSingleDouble, grammar), TokenStatus::Ok) << token;
+    ASSERT_EQ(parse_number_by_grammar(token, kept, grammar), TokenStatus::Ok) << token;
     ASSERT_EQ(plain.digit_count, grammar.digit_count) << token;
     ASSERT_EQ(plain.head, grammar.head) << token;
     if (plain.digit_count > DecimalNumber::kHeadDigits) {

@@ -30,8 +30,11 @@ u128 bits_above(const Big& number, std::size_t shift) {
 // Requires numerator < 10 * denominator. Returns floor(numerator /
 // denominator) and leaves the remainder in `numerator`.
 int take_digit(Big& numerator, const Big& denominator) {
-  // Both cut to the 64 leading bits of the denominator: the quotient of the
-  // cut values is at most one away from the true digit.
+  // Both cut to the 64 leading bits of the denominator, N' = floor(N / 2^k)
+  // and D' = floor(D / 2^k) with D' >= 2^63: the estimate floor(N' / D') is
+  // the digit q or q + 1. Never less: with N = q D + r, N' >= floor(q D /
+  // 2^k) >= q D'. At most one more: N' / D' <= N / (D - 2^k) < (N / D)(1 +
+  // 2^-62) < q + 1 + 10 * 2^-62.
   const std::size_t bits = denominator.bit_length();
   const std::size_t shift = bits > 64 ? bits - 64 : 0;
   const u64 estimate = static_cast<u64>(bits_above(numerator, shift) /
@@ -47,10 +50,6 @@ int take_digit(Big& numerator, const Big& denominator) {
     --digit;
   }
   numerator.subtract(product);
-  if (compare(numerator, denominator) >= 0) {
-    numerator.subtract(denominator);
-    ++digit;
-  }
   return static_cast<int>(digit);
 }
 
@@ -65,8 +64,8 @@ Rest rest_of(const Big& remainder, const Big& denominator) {
 }  // namespace
 
 TruncatedDecimal exact_truncated_decimal(const BinaryParts& value, int count) {
-  // X = floor(log10 |value|) is the estimate or one more; the loops below
-  // settle it exactly.
+  // X = floor(log10 |value|) is the estimate or one more; the loop below
+  // settles it exactly.
   int exponent = decimal_exponent_estimate(value);
   Big numerator = Big::from_u128(value.significand);
   Big denominator(1);
@@ -77,16 +76,13 @@ TruncatedDecimal exact_truncated_decimal(const BinaryParts& value, int count) {
   if (exponent <= 0) numerator.multiply_pow5(static_cast<unsigned>(-exponent));
   else denominator.multiply_pow5(static_cast<unsigned>(exponent));
 
+  // |value| >= 10^estimate: numerator / denominator >= 1 already, and below
+  // 100, so the denominator grows tenfold once at most.
   Big ten_denominators = denominator;
   ten_denominators.multiply_small(10);
-  while (compare(numerator, ten_denominators) >= 0) {
+  if (compare(numerator, ten_denominators) >= 0) {
     denominator = ten_denominators;
-    ten_denominators.multiply_small(10);
     ++exponent;
-  }
-  while (compare(numerator, denominator) < 0) {
-    numerator.multiply_small(10);
-    --exponent;
   }
 
   TruncatedDecimal result;

@@ -50,28 +50,28 @@ struct Scaled {
   Rest rest;
 };
 
-enum class HalfMultiple : unsigned char { Yes, No, Unknown };
+// The value scaled, V = m * 2^e * 10^s, lies in [10^(count-1), 10^(count+1))
+// (the exponent estimate is floor(log10 |value|) or one less), so with
+// count <= kFastMaxDigits, 2V < 2 * 10^37 < 2^125: every integer the steps
+// below form fits in 128 bits.
+static_assert(kFastMaxDigits <= 36 && kPow10[37] < u128{1} << 124, "2V < 2 * 10^37 < 2^125");
 
-// Is 2 * m * 2^e * 10^s an integer? When it is, `doubled` receives it.
-// Unknown when it would not fit in 128 bits (the caller then gives up).
-HalfMultiple doubled_scaled(u128 m, int e, int s, u128& doubled) {
+// Is 2V = 2 * m * 2^e * 10^s an integer? When it is, `doubled` receives it.
+bool doubled_scaled(u128 m, int e, int s, u128& doubled) {
   const int zeros = std::countr_zero(static_cast<u64>(m)) +
                     (static_cast<u64>(m) == 0 ? std::countr_zero(static_cast<u64>(m >> 64)) : 0);
   const u128 odd = m >> zeros;
   const int twos = zeros + e + s + 1;
-  if (twos < 0) return HalfMultiple::No;  // odd * 5^|s| or odd / 5^|s| over 2^-twos
+  if (twos < 0) return false;  // odd * 5^|s| or odd / 5^|s| over 2^-twos
   u128 base;
-  if (s >= 0) {
-    if (s > kMaxExactFivePower || __builtin_mul_overflow(odd, kPow5[s], &base)) {
-      return HalfMultiple::Unknown;
-    }
+  if (s >= 0) {  // 5^s <= 2V < 2^125 < 5^54: within the table, and the product fits
+    base = odd * kPow5[s];
   } else {
-    if (-s > kMaxDividingFivePower) return HalfMultiple::No;
-    if (!kFiveDivisors[-s].divides(odd, base)) return HalfMultiple::No;
+    if (-s > kMaxDividingFivePower) return false;
+    if (!kFiveDivisors[-s].divides(odd, base)) return false;
   }
-  if (bit_length(base) + twos > 128) return HalfMultiple::Unknown;
   doubled = base << twos;
-  return HalfMultiple::Yes;
+  return true;
 }
 
 using Wide = std::array<u64, 5>;  // 320 bits, least significant limb first
@@ -115,37 +115,35 @@ inline Wide plus(const Wide& x, u128 addend) {
   return sum;
 }
 
-// floor(x / 2^shift) when it fits in 128 bits.
-inline bool bits_above(const Wide& x, int shift, u128& result) {
+// floor(x / 2^shift), 0 < shift <= 256, for an x below 2^(shift + 128).
+inline u128 bits_above(const Wide& x, int shift) {
   const int index = shift / 64;
   const int offset = shift % 64;
   auto limb = [&x](int i) { return i < 5 ? x[i] : u64{0}; };
-  for (int i = index + 3; i < 5; ++i) {
-    if (x[i] != 0) return false;
-  }
-  const u64 third = limb(index + 2);
-  if (offset == 0 ? third != 0 : (third >> offset) != 0) return false;
   const u128 low = limb(index) | (static_cast<u128>(limb(index + 1)) << 64);
-  result = offset == 0 ? low : (low >> offset) | (static_cast<u128>(third) << (128 - offset));
-  return true;
+  return offset == 0 ? low : (low >> offset) | (static_cast<u128>(limb(index + 2)) << (128 - offset));
 }
+
+// The decimal exponents of binary32/64/128 values put every scale s =
+// count - 1 - estimate the fast path meets inside the table.
+static_assert(kPow10Min <= -floor_log10_pow2(16383) && kPow10Max >= kFastMaxDigits - 1 - floor_log10_pow2(-16494));
 
 // m * 2^e * 10^s bracketed by the table entry, for values that are not
 // half-integers once scaled.
 bool approximate_scaled(u128 m, int e, int s, Scaled& out) {
-  if (s < kPow10Min || s > kPow10Max) return false;
   const Pow10Approx& power = pow10_approx(s);
   // exact * 2^-(e + E) lies in [product, product + 2m) because the table's
-  // mantissa is below the true one by less than 2.
+  // mantissa is below the true one by less than 2. The product is at least
+  // 2^191 m and 2V below 2^125, which puts the half bit at 67 or above. It
+  // passes 256 only for few digits of a wide significand (at most 14 of a
+  // binary128 one, which the fields never ask for): the exact path takes
+  // those.
   const int half_bit = -(e + power.binary_exponent) - 1;
-  if (half_bit < 1 || half_bit > 256) return false;
+  if (half_bit > 256) return false;
   const Wide low = multiply(m, power.mantissa);
   const Wide high = plus(low, 2 * m - 1);
-  u128 low_halves;
-  u128 high_halves;
-  if (!bits_above(low, half_bit, low_halves) || !bits_above(high, half_bit, high_halves)) {
-    return false;
-  }
+  const u128 low_halves = bits_above(low, half_bit);
+  const u128 high_halves = bits_above(high, half_bit);
   if (low_halves != high_halves) return false;  // a digit or half boundary inside
   out = {low_halves >> 1, (low_halves & 1) != 0 ? Rest::AboveHalf : Rest::BelowHalf};
   return true;
@@ -192,23 +190,17 @@ bool fast_truncated_decimal(const BinaryParts& value, int count, TruncatedDecima
   const int scale = count - 1 - estimate;
   Scaled scaled{};
   u128 doubled = 0;
-  switch (doubled_scaled(m, e, scale, doubled)) {
-    case HalfMultiple::Yes:
-      scaled = {doubled >> 1, (doubled & 1) != 0 ? Rest::Half : Rest::Zero};
-      break;
-    case HalfMultiple::No:
-      if (!approximate_scaled(m, e, scale, scaled)) return false;
-      break;
-    case HalfMultiple::Unknown:
-      return false;
+  if (doubled_scaled(m, e, scale, doubled)) {
+    scaled = {doubled >> 1, (doubled & 1) != 0 ? Rest::Half : Rest::Zero};
+  } else if (!approximate_scaled(m, e, scale, scaled)) {
+    return false;
   }
+  // count digits, or one more to drop (see the bound on V above).
   int exponent = estimate;
   if (scaled.integer >= kPow10[count]) {
-    if (scaled.integer >= kPow10[count + 1]) return false;
     drop_last_digit(scaled);
     ++exponent;
   }
-  if (scaled.integer < kPow10[count - 1]) return false;
   write_digits(scaled.integer, count, out.digits.digit.data());
   out.digits.count = count;
   out.digits.exponent = exponent;

@@ -25,5 +25,7 @@ struct DecimalNumber {
 // Kept significant digits: 27 for binary32 and binary64, 54 for binary128.
 inline constexpr int kKeptDigitsSingleDouble = 27;
 inline constexpr int kKeptDigitsQuad = 54;
+// A number of more digits than its head keeps all of the head's digits.
+static_assert(kKeptDigitsSingleDouble > DecimalNumber::kHeadDigits && kKeptDigitsQuad > DecimalNumber::kHeadDigits);
 
 }  // namespace fpsum::decimal

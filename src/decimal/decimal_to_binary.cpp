@@ -30,6 +30,7 @@ template <std::size_t N>
 using Limbs = std::array<u64, N>;  // least significant first
 
 struct Binary64Format {
+  static constexpr int kKeptDigits = kKeptDigitsSingleDouble;
   static constexpr int kPrecision = 53;
   static constexpr int kMinExponent = -1022;
   static constexpr int kMaxBiased = 2047;
@@ -39,6 +40,7 @@ struct Binary64Format {
 };
 
 struct Binary128Format {
+  static constexpr int kKeptDigits = kKeptDigitsQuad;
   static constexpr int kPrecision = 113;
   static constexpr int kMinExponent = -16382;
   static constexpr int kMaxBiased = 32767;
@@ -157,6 +159,19 @@ Candidate fast_candidate(Limbs<N> w, int q, bool truncated) {
   return {mantissa, ulp_exponent, rounding};
 }
 
+// Stage 1 for more than 19 digits, in as many limbs as W needs. Binary64
+// keeps at most 38 digits (W below 2^127): never a third limb.
+template <class Format>
+Candidate long_candidate(const DecimalNumber& number, int q) {
+  const Limbs<3> w = significand_limbs(number);
+  if constexpr (Format::kKeptDigits > 38) {
+    if (w[2] != 0) return fast_candidate<Format, 3>(w, q, number.truncated);
+  }
+  if (w[1] != 0) return fast_candidate<Format, 2>({w[0], w[1]}, q, number.truncated);
+  return fast_candidate<Format, 1>({w[0]}, q, number.truncated);
+}
+static_assert(Binary64Format::kKeptDigits <= 38);
+
 template <class Big>
 Big digits_as_big(const DecimalNumber& number) {
   if (number.digit_count <= DecimalNumber::kHeadDigits) return Big(number.head);
@@ -206,12 +221,8 @@ std::optional<u128> round_decimal(const DecimalNumber& number) {
   Candidate candidate;
   if (digits <= 19) {  // the common case, without the general limb split
     candidate = fast_candidate<Format, 1>({number.head}, q, number.truncated);
-  } else if (const Limbs<3> w = significand_limbs(number); w[2] != 0) {
-    candidate = fast_candidate<Format, 3>(w, q, number.truncated);
-  } else if (w[1] != 0) {
-    candidate = fast_candidate<Format, 2>({w[0], w[1]}, q, number.truncated);
   } else {
-    candidate = fast_candidate<Format, 1>({w[0]}, q, number.truncated);
+    candidate = long_candidate<Format>(number, q);
   }
   u128 mantissa = candidate.mantissa;
   if (candidate.rounding == Rounding::Up) {
@@ -236,16 +247,24 @@ bool short_and_whole(const DecimalNumber& number) {
   return number.digit_count != 0 && number.digit_count <= DecimalNumber::kHeadDigits && !number.truncated;
 }
 
-// Route 2 (binary64 and binary128): W' = W << s (top bit set) times the
-// 128-bit T of 5^q = (T + d) 2^t gives P = W' T, in [2^190, 2^192). The true
-// W' 5^q 2^-t lies in [P, P + W' d) with W' d < kPowerOfFiveError * 2^64
-// (d = 0 when the power is exact). In units of 2^64 (`top` = P >> 64) the
-// true value is below top + kPowerOfFiveError + 1 (twice that once `top` is
-// shifted to start at bit 127), so when the bits of `top` under the kept
-// ones stay that far from the halfway point, the rounding is decided. Only
-// normal results are taken here. Returns the magnitude's bits, or nothing
+// Routes 2 and 3 (binary64 and binary128): W' = W << s (top bit set) times
+// the 128-bit T of 5^q = (T + d) 2^t gives P = W' T, in [2^190, 2^192).
+// Route 2 has W the whole number: the true W' 5^q 2^-t lies in [P, P + W' d)
+// with W' d < kPowerOfFiveError * 2^64 (d = 0 when the power is exact). In
+// units of 2^64 (`top` = P >> 64) the true value is below top + span with
+// span = kPowerOfFiveError + 1, twice that once `top` is shifted to start
+// at bit 127, so when the bits of `top` under the kept ones stay that far
+// from the halfway point, the rounding is decided.
+// Route 3 has W the first 19 digits of a longer number (W >= 10^18, so s <=
+// 4) and the number in [W, W + 1) * 10^q: with U = 2^s the true (W' + u)
+// 5^q 2^-t, 0 <= u < U, is short of the upper end P + W' d + U (T + d) by
+// the extra U (T + d) < U T + kPowerOfFiveError U, under (T >> (64 - s)) + 2
+// units more. The whole span takes 2^64 to 2^69 of the 2^75 units of the
+// rest of a binary64, so the first 19 digits decide all but a few normal
+// results in a thousand, whatever the digits after them.
+// Only normal results are taken. Returns the magnitude's bits, or nothing
 // when the route cannot decide.
-template <class Format>
+template <class Format, bool kWhole>
 std::optional<u128> product_to_binary(u64 w, std::int64_t q) {
   if (q < kMinDirectPower || q > kMaxDirectPower) return std::nullopt;
   const PowerOfFive power = power_of_five(static_cast<int>(q));
@@ -255,10 +274,25 @@ std::optional<u128> product_to_binary(u64 w, std::int64_t q) {
   const u128 low = static_cast<u128>(normal) * static_cast<u64>(power.significand);
   u128 top = high + (low >> 64);
   u64 under = static_cast<u64>(low);  // the bits of P below `top`
+  u128 span = kPowerOfFiveError + 1;
+  if constexpr (!kWhole) span += (power.significand >> (64 - shift)) + 2;
   const int carry = static_cast<int>(top >> 127);  // P >= 2^191
-  if (carry == 0) {  // one more bit from below, which doubles the error bound in these units
-    top = (top << 1) | (under >> 63);
-    under <<= 1;
+  // Unless P carried, one more bit from below, which doubles the span in
+  // these units. Route 3 shifts by 0 or 1 rather than branch: its numbers,
+  // long digit strings, come from programs more than from people, and on
+  // random digits the carry is a coin toss.
+  if constexpr (kWhole) {
+    if (carry == 0) {
+      top = (top << 1) | (under >> 63);
+      under <<= 1;
+      span <<= 1;
+    }
+  } else {
+    const unsigned normalizing = 1 - static_cast<unsigned>(carry);
+    const auto top_high = static_cast<u64>(top >> 64), top_low = static_cast<u64>(top);
+    top = (static_cast<u128>((top_high << normalizing) | ((top_low >> 63) & normalizing)) << 64) |
+          ((top_low << normalizing) | ((under >> 63) & normalizing));
+    span <<= normalizing;
   }
   const std::int64_t exponent = 190 + carry + power.binary_exponent + q - shift;  // of P's leading bit
   constexpr int kMaxExponent = Format::kMaxBiased - 1 - (1 - Format::kMinExponent);
@@ -266,19 +300,26 @@ std::optional<u128> product_to_binary(u64 w, std::int64_t q) {
 
   constexpr int kRestBits = 128 - Format::kPrecision;  // bits of `top` under the kept ones
   constexpr u128 kHalf = u128{1} << (kRestBits - 1);
-  constexpr u128 kSlack = 2 * (kPowerOfFiveError + 1);
   const u128 mantissa = top >> kRestBits;
   const u128 rest = top & ((u128{1} << kRestBits) - 1);
   bool up;
-  if (power.exact) {  // P is the value itself; W has no dropped digits, so a tie goes to even
+  if (kWhole && power.exact) {  // P is the value itself; W has no dropped digits, so a tie goes to even
     const bool tie = rest == kHalf && under == 0;
     up = tie ? (mantissa & 1) != 0 : rest >= kHalf;
-  } else if (rest > kHalf) {
-    up = true;
-  } else if (rest + kSlack <= kHalf) {
-    up = false;
+  } else if (kWhole) {
+    if (rest > kHalf) {
+      up = true;
+    } else if (rest + span <= kHalf) {
+      up = false;
+    } else {
+      return std::nullopt;  // too near the halfway point to tell
+    }
   } else {
-    return std::nullopt;  // too near the halfway point to tell
+    // Up above the halfway point, down when the whole span stays below it;
+    // route 3 tests only whether either holds, as up or down is a coin toss.
+    up = rest > kHalf;
+    const bool down = rest + span <= kHalf;
+    if (!(up | down)) return std::nullopt;  // too near the halfway point to tell
   }
   // The mantissa's leading bit lifts the biased exponent by one; a mantissa
   // carried to 2^precision moves into the next binade by itself.
@@ -286,11 +327,25 @@ std::optional<u128> product_to_binary(u64 w, std::int64_t q) {
   return (biased << (Format::kPrecision - 1)) + mantissa + (up ? 1 : 0);
 }
 
+// Numbers of more than 19 digits: route 3 (binary64), else the general route, whose
+// product with all the kept digits decides most of what route 3 leaves,
+// and its exact comparison the rest. Out of line, like the general route.
+[[gnu::noinline]] bool long_to_binary64(const DecimalNumber& number, double& result) {
+  if (number.digit_count > DecimalNumber::kHeadDigits) {
+    const std::int64_t head_exponent = number.exponent + (number.digit_count - DecimalNumber::kHeadDigits);
+    if (const std::optional<u128> bits = product_to_binary<Binary64Format, false>(number.head, head_exponent)) {
+      result = std::bit_cast<double>(static_cast<u64>(*bits) | (number.negative ? u64{1} << 63 : 0));
+      return true;
+    }
+  }
+  return general_decimal_to_binary64(number, result);
+}
+
 // What the one-multiply route leaves: the two-multiply route, then the
 // general one. Out of line, and reached by a tail call, so that the usual
 // number's conversion saves no register.
 [[gnu::noinline]] bool undecided_to_binary64(const DecimalNumber& number, double& result) {
-  const std::optional<u128> bits = product_to_binary<Binary64Format>(number.head, number.exponent);
+  const std::optional<u128> bits = product_to_binary<Binary64Format, true>(number.head, number.exponent);
   if (!bits) return general_decimal_to_binary64(number, result);
   result = std::bit_cast<double>(static_cast<u64>(*bits) | (number.negative ? u64{1} << 63 : 0));
   return true;
@@ -301,7 +356,7 @@ std::optional<u128> product_to_binary(u64 w, std::int64_t q) {
 template <class Format>
 std::optional<u128> product_or_general(const DecimalNumber& number) {
   if (short_and_whole(number)) {
-    if (const std::optional<u128> bits = product_to_binary<Format>(number.head, number.exponent)) return bits;
+    if (const std::optional<u128> bits = product_to_binary<Format, true>(number.head, number.exponent)) return bits;
   }
   return round_decimal<Format>(number);
 }
@@ -309,7 +364,7 @@ std::optional<u128> product_or_general(const DecimalNumber& number) {
 }  // namespace
 
 bool decimal_to_binary64(const DecimalNumber& number, double& result) {
-  if (!short_and_whole(number)) return general_decimal_to_binary64(number, result);
+  if (!short_and_whole(number)) return long_to_binary64(number, result);
   if (short_to_binary64(number.head, number.exponent, number.negative, result)) return true;
   return undecided_to_binary64(number, result);
 }

@@ -121,11 +121,11 @@ inline constexpr int kMaxDirect = 350;
 
 // floor(q * log2(5)) for |q| <= 350 (checked against the table's own
 // exponents below): 1217359 / 2^19 is log2(5) to within 2^-20.
-constexpr int floor_log2_pow5(int q) { return (q * 1217359) >> 19; }
+constexpr std::int64_t floor_log2_pow5(std::int64_t q) { return (q * 1217359) >> 19; }
 
 // The power of two of the direct entry of 5^q: its significand has its top
 // bit at 127.
-constexpr int direct_binary_exponent(int q) { return floor_log2_pow5(q) - 127; }
+constexpr std::int64_t direct_binary_exponent(std::int64_t q) { return floor_log2_pow5(q) - 127; }
 
 // Significands, and whether each step's exponent agrees with
 // direct_binary_exponent (a compile-time check).
@@ -195,20 +195,31 @@ inline constexpr int kMinDirectPower = power_of_five_detail::kMinDirect;
 inline constexpr int kMaxDirectPower = power_of_five_detail::kMaxDirect;
 inline constexpr unsigned kDirectPowerError = 2;
 
+// The 128-bit significand of the direct entry of 5^q, whose power of two
+// is direct_binary_exponent(q): for callers that work out their exponent in
+// 64 bits.
+constexpr unsigned __int128 direct_significand(std::int64_t q) {
+  return power_of_five_detail::kDirect[static_cast<std::size_t>(q - power_of_five_detail::kMinDirect)];
+}
+using power_of_five_detail::direct_binary_exponent;
+
 constexpr PowerOfFive direct_power_of_five(int q) {
   using namespace power_of_five_detail;
-  return {kDirect[static_cast<std::size_t>(q - kMinDirect)], direct_binary_exponent(q), q >= 0 && q < kFineSpan};
+  return {kDirect[static_cast<std::size_t>(q - kMinDirect)], static_cast<int>(direct_binary_exponent(q)),
+          q >= 0 && q < kFineSpan};
 }
 
 // q must lie in [kMinPowerOfFive, kMaxPowerOfFive].
+static_assert(power_of_five_detail::kMinDirect < 0 && power_of_five_detail::kMaxDirect >= power_of_five_detail::kFineSpan,
+              "the exact powers 5^0 .. 5^55 come from the direct table");
 constexpr PowerOfFive power_of_five(int q) {
   using namespace power_of_five_detail;
   if (q >= kMinDirect && q <= kMaxDirect) return direct_power_of_five(q);
+  // Not 0: q lies outside the direct range, which holds [0, kFineSpan).
   const int coarse = (q >= 0 ? q : q - (kFineSpan - 1)) / kFineSpan;  // floor division
   const u128 fine = kFine[q - coarse * kFineSpan];
   const int fine_shift = leading_zeros(fine);
   const u128 fine_normal = fine << fine_shift;
-  if (coarse == 0) return {fine_normal, -fine_shift, true};
   const Coarse& big = kCoarse[coarse - kMinCoarse];
   const WideProduct product = multiply_128(big.significand, fine_normal);
   const int exponent = big.binary_exponent - fine_shift;

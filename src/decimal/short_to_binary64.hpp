@@ -51,11 +51,11 @@ inline double divide_or_multiply_exact(u64 w, std::int64_t q) {
 // the other routes must decide.
 inline u64 one_multiply_bits(u64 w, std::int64_t q) {
   if (q < kMinDirectPower || q > kMaxDirectPower) return 0;
-  const PowerOfFive power = direct_power_of_five(static_cast<int>(q));
-  const int shift = std::countl_zero(w);
-  const u128 top = static_cast<u128>(w << shift) * static_cast<u64>(power.significand >> 64);
-  const int carry = static_cast<int>(top >> 127);
-  const std::int64_t exponent = 190 + carry + power.binary_exponent + q - shift;  // of P's leading bit
+  const u128 significand = direct_significand(q);
+  const std::int64_t shift = __builtin_clzll(w);  // w is not zero: no test for it
+  const u128 top = static_cast<u128>(w << shift) * static_cast<u64>(significand >> 64);
+  const auto carry = static_cast<std::int64_t>(top >> 127);
+  const std::int64_t exponent = 190 + carry + direct_binary_exponent(q) + q - shift;  // of P's leading bit
   constexpr int kMaxExponent = kMaxBiased - 1 - (1 - kMinExponent);
   if (exponent < kMinExponent || exponent >= kMaxExponent) return 0;  // subnormal or near overflow
   // The top 64 bits with the leading one at bit 63: shifted by one unless

@@ -9,6 +9,7 @@
 #include "explain/lang/translate.hpp"
 #include "explain/model/explanation.hpp"
 #include "explain/model/number_argument.hpp"
+#include "explain/model/repeat_explanation.hpp"
 #include "explain/model/shown_text.hpp"
 #include "explain/slice_thread.hpp"
 #include "explain/view/batch_row.hpp"
@@ -47,23 +48,45 @@ constexpr std::size_t kChunkBytes = std::size_t{1} << 22;
 
 }  // namespace
 
+// The 16-bit formats' letters, H and B, then the dialogue's own reading of
+// its letters (any other letter is single, as there).
+Format format_for_letter(char letter) {
+  if (letter == 'H' || letter == 'h') return Format::Half;
+  if (letter == 'B' || letter == 'b') return Format::BFloat16;
+  return format_of(dialogue::precision_for_letter(letter));
+}
+
 BatchLine split_batch_line(std::string_view line) {
   BatchLine parsed;
   std::string_view rest = line;
-  const std::string_view letter = next_field(rest);
+  std::string_view letter = next_field(rest);
   if (letter.empty()) return parsed;
   parsed.kind = LineKind::Malformed;
+  if (letter == "repeat") {
+    const std::string_view count = next_field(rest);
+    std::uint64_t value = 0;
+    if (!read_repeat_count(count, value)) {
+      parsed.error = fill(tr("repeat {}: a whole number from 1 to {} expected"), quoted_text(count),
+                          std::to_string(kMaxRepeatCount));
+      return parsed;
+    }
+    parsed.repeat = value;
+    letter = next_field(rest);
+  }
   if (letter.size() != 1) {
-    parsed.error = fill(tr("expected a precision letter (S, D, 8 or Q), got {}"), quoted_text(letter));
+    parsed.error = fill(tr("expected a precision letter (S, D, 8, Q, H or B), got {}"), quoted_text(letter));
     return parsed;
   }
-  // The dialogue's own reading of the letter.
-  parsed.format = format_of(dialogue::precision_for_letter(letter.front()));
+  parsed.format = format_for_letter(letter.front());
   parsed.x = next_field(rest);
   parsed.a = next_field(rest);
+  if (parsed.repeat && parsed.a.empty()) {
+    parsed.error = tr("expected 'repeat N P X A'");
+    return parsed;
+  }
   if (parsed.a.empty()) parsed.a = "0";
   if (parsed.x.empty() || !next_field(rest).empty()) {
-    parsed.error = tr("expected 'P X A'");
+    parsed.error = parsed.repeat ? tr("expected 'repeat N P X A'") : tr("expected 'P X A'");
     return parsed;
   }
   parsed.kind = LineKind::Experiment;
@@ -121,7 +144,13 @@ void do_lines(const NumberedLine* first, const NumberedLine* last, std::string_v
         !read_field(parsed.a, "a", parsed.format, request.typed_a, name, line->number, out)) {
       continue;
     }
-    append_row(out.rows, experiment_facts(request), options.row);
+    if (!parsed.repeat) {
+      append_row(out.rows, experiment_facts(request), options.row);
+      continue;
+    }
+    RepeatRequest repeat{request.x_text, request.a_text, request.x, request.typed_a, *parsed.repeat, options.flushing};
+    const RepeatExplanation running_sum = explain_repeat(repeat);
+    append_row(out.rows, experiment_facts(request), options.row, &running_sum);
   }
 }
 

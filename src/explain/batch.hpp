@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,11 +21,14 @@ struct BatchOptions {
 // One batch line taken apart: "P X [A]"; blank lines and '#' comments hold
 // no experiment.
 enum class LineKind : unsigned char { Empty, Experiment, Malformed };
+// "repeat N P X A" asks for the running sum of N additions besides the
+// experiment on X and A.
 struct BatchLine {
   LineKind kind = LineKind::Empty;
   Format format = Format::Single;
   std::string_view x;
   std::string_view a;  // "0" when absent
+  std::optional<std::uint64_t> repeat;
   std::string error;   // for Malformed
 };
 BatchLine split_batch_line(std::string_view line);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "explain/lang/translate.hpp"
+#include "explain/model/repeat_explanation.hpp"
 #include "explain/view/plot.hpp"
 
 namespace fpsum::explain {
@@ -24,6 +25,8 @@ std::optional<Format> precision_word(std::string_view text) {
   if (word == "single" || word == "s") return Format::Single;
   if (word == "double" || word == "d") return Format::Double;
   if (word == "quad" || word == "q") return Format::Quad;
+  if (word == "half" || word == "h") return Format::Half;
+  if (word == "bfloat16" || word == "bf16" || word == "b") return Format::BFloat16;
   return std::nullopt;
 }
 
@@ -79,6 +82,35 @@ bool plot_option(const std::vector<std::string>& arguments, std::size_t& i, Opti
   return true;
 }
 
+// --repeat N (or --repeat=N). Returns false when `argument` is not it; else
+// consumes its count.
+bool repeat_option(const std::vector<std::string>& arguments, std::size_t& i, Options& options, std::string& error) {
+  const std::string& argument = arguments[i];
+  if (argument != "--repeat" && argument.rfind("--repeat=", 0) != 0) return false;
+  std::string text;
+  if (argument == "--repeat") {
+    if (i + 1 < arguments.size()) text = arguments[++i];
+  } else {
+    text = argument.substr(9);
+  }
+  std::uint64_t count = 0;
+  if (!read_repeat_count(text, count)) {
+    error = fill(tr("--repeat takes a whole number from 1 to {}"), std::to_string(kMaxRepeatCount));
+  }
+  options.repeat = count;
+  return true;
+}
+
+// A running sum takes X and A, and draws one picture of them.
+bool check_repeat_operands(const Options& options, std::string& error) {
+  if (!options.repeat) return true;
+  if (options.numbers.size() != 2) {
+    error = tr("--repeat needs X and A: expected --repeat N [precision] X A");
+    return false;
+  }
+  return true;
+}
+
 // Gives the operands their meaning once all options are known.
 bool place_operands(const std::vector<std::string>& operands, Options& options, std::string& error) {
   if (options.batch) {
@@ -95,11 +127,12 @@ bool place_operands(const std::vector<std::string>& operands, Options& options, 
       options.format = *format;
       first = 1;
     } else if (!options.plot_file && operands.size() > 1 && misspelt_precision(operands.front())) {
-      error = fill(tr("'{}' is not a precision: single, double or quad"), operands.front());
+      error = fill(tr("'{}' is not a precision: single, double, quad, half or bfloat16"), operands.front());
       return false;
     }
   }
   options.numbers.assign(operands.begin() + static_cast<std::ptrdiff_t>(first), operands.end());
+  if (options.repeat) return check_repeat_operands(options, error);
   if (options.plot_file && (options.numbers.empty() || options.numbers.size() > kMostSeries)) {
     error = fill(tr("--plot needs one to {} numbers X"), std::to_string(kMostSeries));
     return false;
@@ -190,6 +223,8 @@ bool parse_command_line(const std::vector<std::string>& arguments, Options& opti
       options.plot_file = argument.substr(7);
     } else if (plot_option(arguments, i, options, error)) {
       if (!error.empty()) return false;
+    } else if (repeat_option(arguments, i, options, error)) {
+      if (!error.empty()) return false;
     } else {
       error = fill(tr("unknown option '{}'"), argument);
       return false;
@@ -198,6 +233,14 @@ bool parse_command_line(const std::vector<std::string>& arguments, Options& opti
   if (options.help || options.version) return true;
   if (options.batch && options.plot_file) {
     error = tr("--batch and --plot cannot be used together");
+    return false;
+  }
+  if (options.repeat && options.batch) {
+    error = tr("--repeat and --batch cannot be used together: a batch takes 'repeat N P X A' lines");
+    return false;
+  }
+  if (options.repeat && (options.plot_range != 0 || options.plot_log != 0)) {
+    error = tr("--range and --log do not go with --repeat: its picture has the steps on a log scale");
     return false;
   }
   if ((options.plot_range != 0 || options.plot_log != 0) && !options.plot_file) {

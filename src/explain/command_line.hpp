@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ struct Options {
   std::string batch_file = "-";
   unsigned jobs = 0;  // --jobs N: threads for a batch; 0: one per processor, at most 8
   std::optional<std::string> plot_file;  // --plot FILE.svg
+  std::optional<std::uint64_t> repeat;  // --repeat N: s = s + a, N times
   int plot_range = 0;                    // --range K: a from 0 to K ulp(x); 0 when not given
   int plot_log = 0;                      // --log K: a from ulp/2^K to 2^K ulp, log-scaled; 0 when not given
   Format format = Format::Single;

@@ -18,9 +18,12 @@
 #include "explain/model/explanation.hpp"
 #include "explain/model/number_argument.hpp"
 #include "explain/model/shown_text.hpp"
+#include "explain/model/repeat_explanation.hpp"
 #include "explain/plot_request.hpp"
 #include "explain/view/explanation_json.hpp"
 #include "explain/view/explanation_text.hpp"
+#include "explain/view/repeat_json.hpp"
+#include "explain/view/repeat_text.hpp"
 #include "fpkernel/fp_mode.hpp"
 
 namespace fpsum::explain {
@@ -108,6 +111,34 @@ int explain_one(const Options& options) {
   return finish_output();
 }
 
+// Many additions in a row: the text or JSON of the running sum, or its
+// picture against the step.
+int repeat(const Options& options) {
+  RepeatRequest request;
+  request.x_text = options.numbers[0];
+  request.a_text = options.numbers[1];
+  request.count = *options.repeat;
+  request.flushing = !options.no_ftz;
+  if (!read_operand(request.x_text, options.format, "x", request.x) ||
+      !read_operand(request.a_text, options.format, "a", request.a)) {
+    return kBadInput;
+  }
+  if (options.plot_file) {
+    std::string error;
+    if (!write_repeat_plot(*options.plot_file, request, error)) {
+      complain(error);
+      return kBadInput;
+    }
+    return 0;
+  }
+  const RepeatExplanation explanation = explain_repeat(request);
+  const std::string text =
+      options.json ? repeat_json(explanation)
+                   : repeat_text(explanation, TextOptions{.all_digits = options.all_digits, .terse = options.terse});
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return finish_output();
+}
+
 int plot(const Options& options) {
   PlotRequest request{*options.plot_file, options.numbers, options.format, AxisScale::Linear, 3};
   if (options.plot_range != 0) request.range = options.plot_range;
@@ -150,6 +181,7 @@ int run_program(const std::vector<std::string>& arguments) {
   fpmode::set_startup_mode();
   if (!options.no_ftz) fpmode::enable_flush_and_denormals_are_zero();
   if (options.batch) return batch(options);
+  if (options.repeat) return repeat(options);
   if (options.plot_file) return plot(options);
   return explain_one(options);
 }

@@ -25,7 +25,7 @@ constexpr OptionHelp kOptions[] = {
     {"--all-digits", N_("print long exact expansions whole")},
     {"--terse", N_("leave out the lines that tell what the words mean")},
     {"--no-ftz", N_("single and double with gradual underflow (fpsum flushes\nsubnormals to zero)")},
-    {N_("--batch [FILE]"), N_("read lines 'P X A' from FILE (standard input when absent\nor -) and write one CSV row per experiment")},
+    {N_("--batch [FILE]"), N_("read lines 'P X A' or 'repeat N P X A' from FILE (standard\ninput when absent or -) and write one CSV row per line")},
     {"--exact", N_("in a batch, add columns with the exact decimal values\n(long ones shortened unless --all-digits)")},
     {"--json", N_("the explanation as one JSON object; in a batch, JSON\nlines instead of CSV")},
     {"--words", N_("in a batch, add the column verdict_words: the verdict\nin words, in the language of the messages")},
@@ -33,6 +33,7 @@ constexpr OptionHelp kOptions[] = {
     {N_("--plot FILE.svg"), N_("draw (x + a) - x against a from 0 to 3 ulp(x) as SVG, for\nup to 6 x in one figure (each X may be P:X, e.g. d:1e16);\nFILE is replaced whole (- for standard output)")},
     {N_("--range K"), N_("with --plot, a from 0 to K ulp(x) (1 to 64)")},
     {N_("--log K"), N_("with --plot, a from ulp(x)/2^K to 2^K ulp(x) on\nlogarithmic axes (K from 1 to 20)")},
+    {N_("--repeat N"), N_("s = x, then s = s + a, N times (1 to 10^18): the plain sum,\nwhere it stops growing, the compensated sum, the exact one")},
     {"--lang ro|en", N_("the language of the messages: Romanian or English\n(default: from LANGUAGE, LC_ALL, LC_MESSAGES, LANG)")},
     {"-h, --help", N_("show this help and exit")},
     {"    --version", N_("show the version and exit")},
@@ -43,6 +44,7 @@ constexpr const char* kForms[] = {
     N_("fpsum-explain [--no-ftz] [--all-digits] [--terse] [--json] [PRECISION] X [A]"),
     N_("fpsum-explain --batch [--exact [--all-digits]] [--json] [--words] [--jobs N] [--no-ftz] [FILE]"),
     N_("fpsum-explain [--no-ftz] [PRECISION] --plot FILE.svg [--range K | --log K] X..."),
+    N_("fpsum-explain [--no-ftz] [--json] [--plot FILE.svg] --repeat N [PRECISION] X A"),
 };
 
 // `text`'s lines, the first after `first`, the others under it.
@@ -70,8 +72,9 @@ std::string usage_text() {
   }
   out += tr("Explain why fpsum's x + a absorbs a or not, with the values fpsum computes.");
   out += "\n\n";
-  out += tr("PRECISION is single (the default), double or quad (or s, d, q). X and A are\n"
-            "numbers as fpsum reads them (1e8, 1.5-3, Inf, NaN, ...) or C hexadecimal\n"
+  out += tr("PRECISION is single (the default), double or quad (or s, d, q), fpsum's\n"
+            "formats, or half or bfloat16 (h, b), which only the companion has. X and A\n"
+            "are numbers as fpsum reads them (1e8, 1.5-3, Inf, NaN, ...) or C hexadecimal\n"
             "floats (0x1.8p3); A omitted or 0 stands for ulp(x), as in fpsum.");
   out += "\n\n";
   // The descriptions start two blanks after the widest spelling, at least

@@ -20,6 +20,8 @@ std::optional<Format> precision_named(std::string_view word) {
   if (lower == "single" || lower == "s") return Format::Single;
   if (lower == "double" || lower == "d") return Format::Double;
   if (lower == "quad" || lower == "q") return Format::Quad;
+  if (lower == "half" || lower == "h") return Format::Half;
+  if (lower == "bfloat16" || lower == "bf16" || lower == "b") return Format::BFloat16;
   return std::nullopt;
 }
 
@@ -38,7 +40,7 @@ bool read_operand(const std::string& operand, Format format, Operand& out, std::
   if (colon != std::string::npos) {
     const auto named = precision_named(std::string_view(operand).substr(0, colon));
     if (!named) {
-      error = fill(tr("'{}' is not a precision: single, double or quad"), operand.substr(0, colon));
+      error = fill(tr("'{}' is not a precision: single, double, quad, half or bfloat16"), operand.substr(0, colon));
       return false;
     }
     format = *named;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "explain/model/repeat_explanation.hpp"
 #include "explain/model/staircase.hpp"
 
 namespace fpsum::explain {
@@ -24,6 +25,10 @@ struct PlotRequest {
 // or has no picture, or the file cannot be written (exit status 1). A
 // number that fpsum reads only in part gives a line in `warnings`.
 bool write_plot(const PlotRequest& request, std::string& error, std::vector<std::string>& warnings);
+
+// The picture of a running sum against the step, written to `file` as
+// write_plot writes its picture.
+bool write_repeat_plot(const std::string& file, const RepeatRequest& request, std::string& error);
 
 // The same picture as a document, `request.file` left alone.
 bool plot_document(const PlotRequest& request, std::string& svg, std::string& error,

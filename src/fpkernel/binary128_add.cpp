@@ -81,18 +81,19 @@ inline OrderedOperands order_operands(const Binary128& a, const Binary128& b, st
 
 // big + small, or big - small when `subtract_mask` is all ones, in the
 // guarded form with the sticky bit jammed; big >= small are magnitude bits
-// of finite values. Unless `general` both are normal.
-template <bool general>
+// of finite values, big normal. Unless `small_general` small is normal too;
+// else it may be subnormal or zero.
+template <bool small_general>
 inline u128 guarded_sum(u128 big, u128 small, std::uint64_t subtract_mask) {
-  const std::int32_t distance = alignment_exponent<general>(big) - alignment_exponent<general>(small);
+  const std::int32_t distance = alignment_exponent<false>(big) - alignment_exponent<small_general>(small);
   // Past 127 places nothing but the sticky bit is left, as at 127.
   const auto places = static_cast<std::uint32_t>(distance < 127 ? distance : 127);
-  const u128 small_sig = guarded_significand<general>(small);
+  const u128 small_sig = guarded_significand<small_general>(small);
   // Bits are lost exactly when the shift passes the lowest set bit.
   const u128 jammed = (small_sig >> places) | u128(static_cast<int>(places) > wide::count_trailing_zeros(small_sig));
   // Subtracting adds the two's complement (jammed ^ mask) + 1; the + 1 is
   // or-ed into big's guard bits, which are zero.
-  const u128 big_sig = guarded_significand<general>(big) | (subtract_mask & 1);
+  const u128 big_sig = guarded_significand<false>(big) | (subtract_mask & 1);
   return big_sig + wide::make_u128(wide::high_half(jammed) ^ subtract_mask, wide::low_half(jammed) ^ subtract_mask);
 }
 
@@ -110,8 +111,7 @@ inline u128 guarded_sum(u128 big, u128 small, std::uint64_t subtract_mask) {
 // form scales big's significand by 2^14 and the shift by 2^shift, which
 // leaves exp_big - shift as the working exponent; the shift stops where
 // that exponent reaches 0, the subnormal range, so the result needs no
-// denormalising (on two subnormals that is a coin toss the branch in
-// round_and_pack would mispredict).
+// denormalising.
 inline Binary128 round_guarded_sum(u128 result, std::int32_t exp_big, bool negative) {
   // min(leading zeros, exp_big) by a mask: the compiler's own min becomes
   // a branch, and on subnormal sums a coin toss.
@@ -123,34 +123,20 @@ inline Binary128 round_guarded_sum(u128 result, std::int32_t exp_big, bool negat
                         wide::low_half(normalized) << (64 - kRoundBits));
 }
 
-// The sum of finite operands of any kind: zeros, subnormals, cancellation
-// to any depth. The ordered operands come as scalars, which travel in
-// registers.
-[[gnu::noinline]] Binary128 sum_of_finite(u128 big, u128 small, std::uint64_t subtract_mask, bool negative) {
-  const u128 result = guarded_sum<true>(big, small, subtract_mask);
-  // Zero for equal magnitudes subtracted, or for two zeros.
-  if (result == 0) return subtract_mask != 0 ? exact_zero_difference() : signed_zero(negative);
-  return round_guarded_sum(result, alignment_exponent<true>(big), negative);
-}
-
-// The exact difference of two normal magnitudes at most one place apart
-// that cancelled below 2^112 in the guarded form, or to zero.
+// The exact difference of a normal magnitude and one at most one place
+// below it that cancelled below 2^112 in the guarded form, or to zero.
 [[gnu::noinline]] Binary128 sum_after_cancellation(u128 result, std::int32_t exp_big, bool negative) {
   if (result == 0) return exact_zero_difference();
   return round_guarded_sum(result, exp_big, negative);
 }
 
-// a + b when `flip` is 0, a - b when it is the sign bit: the common case of
-// two normal operands inline, the rest handed on.
-inline Binary128 signed_sum(const Binary128& a, const Binary128& b, std::uint64_t flip) {
-  const OrderedOperands operands = order_operands(a, b, flip);
-  if (biased_of(operands.big) == kMaxBiasedExponent) [[unlikely]] return sum_of_special(a, b, flip);
-  if (biased_of(operands.small) == 0) [[unlikely]] {
-    return sum_of_finite(operands.big, operands.small, operands.subtract_mask, operands.negative);
-  }
-  const u128 result = guarded_sum<false>(operands.big, operands.small, operands.subtract_mask);
-  // Normal operands two or more places apart leave the leading bit at 125
-  // or above (bit 61 of the high word); closer ones may cancel to any depth.
+// The sum of big normal and small normal (or, when `small_general`, also
+// subnormal or zero) magnitudes.
+template <bool small_general>
+inline Binary128 sum_of_normal(const OrderedOperands& operands) {
+  const u128 result = guarded_sum<small_general>(operands.big, operands.small, operands.subtract_mask);
+  // Operands two or more places apart leave the leading bit at 125 or
+  // above (bit 61 of the high word); closer ones may cancel to any depth.
   const std::uint64_t high = wide::high_half(result);
   const std::int32_t exp_big = alignment_exponent<false>(operands.big);
   if (high >> (kFractionBits - 64) == 0) [[unlikely]] return sum_after_cancellation(result, exp_big, operands.negative);
@@ -161,6 +147,31 @@ inline Binary128 signed_sum(const Binary128& a, const Binary128& b, std::uint64_
   const int places = leading - (kFractionBits - 64);
   return round_and_pack(operands.negative, exp_big + leading - 63,
                         wide::shift_right_below_64(result, places), (wide::low_half(result) << 1) << (63 - places));
+}
+
+// The smaller magnitude subnormal or zero. When the larger is too, the sum
+// is exact: subnormal significands are integers in units of the least
+// subnormal, their sum stays below 2^113 of them, and with the encoding's
+// exponent field 1 standing for the implicit bit, the magnitude's bits are
+// the sum itself. The ordered operands come as scalars, which travel in
+// registers.
+[[gnu::noinline]] Binary128 sum_with_subnormal(u128 big, u128 small, std::uint64_t subtract_mask, bool negative) {
+  if (biased_of(big) != 0) return sum_of_normal<true>({big, small, subtract_mask, negative});
+  const u128 magnitude = subtract_mask != 0 ? big - small : big + small;
+  // Zero for equal magnitudes subtracted, or for two zeros.
+  if (magnitude == 0) return subtract_mask != 0 ? exact_zero_difference() : signed_zero(negative);
+  return from_bits(sign_bit(negative) | magnitude);
+}
+
+// a + b when `flip` is 0, a - b when it is the sign bit: the common case of
+// two normal operands inline, the rest handed on.
+inline Binary128 signed_sum(const Binary128& a, const Binary128& b, std::uint64_t flip) {
+  const OrderedOperands operands = order_operands(a, b, flip);
+  if (biased_of(operands.big) == kMaxBiasedExponent) [[unlikely]] return sum_of_special(a, b, flip);
+  if (biased_of(operands.small) == 0) [[unlikely]] {
+    return sum_with_subnormal(operands.big, operands.small, operands.subtract_mask, operands.negative);
+  }
+  return sum_of_normal<false>(operands);
 }
 
 }  // namespace

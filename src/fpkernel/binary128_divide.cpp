@@ -24,20 +24,19 @@ inline Binary128 divide_normalized(bool negative, const Normalized& x, const Nor
   const std::int32_t exp = x.exp - y.exp + kBias - 1 - smaller;
   if (exp < kOnlyStickyExp) [[unlikely]] return round_and_pack(negative, exp, kImplicitBit, 0);
   u128 remainder = wide::shift_left_below_64(x.sig, 14 + smaller);
-  const wide::Divisor128 divisor(y.sig << 15);
-  const std::uint64_t high_digit = divisor.next_digit(remainder);
+  const u128 divisor = y.sig << 15;
+  const std::uint64_t high_digit = wide::next_digit(remainder, divisor);
   // The low digit holds the 15 bits below the last place, the top one
-  // worth half a unit. Its estimate is off by at most one, so unless it lies
-  // within one of a multiple of a quarter unit (2^14), the exact digit and
-  // the remainder fall on the same side of every rounding boundary, and the
-  // result is inexact. Only near a boundary (about 2^-12 of random
-  // quotients, and an estimate wrapped round to 0 is among them) is the
-  // exact digit needed, which spares the longest chain of the division.
-  std::uint64_t low_digit = divisor.estimate_digit(remainder);
+  // worth half a unit. Its estimate is the digit or up to two more, so
+  // unless its low 14 bits are 0, 1 or 2, the exact digit lies in the same
+  // half unit (2^14 of the digit) and not on its lower end: it rounds alike
+  // and the result is inexact. Only otherwise (3 in 2^14 random quotients)
+  // is the exact digit needed, with its remainder.
+  std::uint64_t low_digit = wide::estimate_digit(remainder, divisor);
   std::uint64_t sticky = 1;
   constexpr std::uint64_t kQuarterUnit = std::uint64_t{1} << 14;
-  if (((low_digit - 2) & (kQuarterUnit - 1)) >= kQuarterUnit - 3) [[unlikely]] {
-    low_digit = divisor.next_digit(remainder);
+  if ((low_digit & (kQuarterUnit - 1)) <= 2) [[unlikely]] {
+    low_digit = wide::next_digit(remainder, divisor);
     sticky = remainder != 0;
   }
   const u128 quotient = wide::make_u128(high_digit, low_digit);

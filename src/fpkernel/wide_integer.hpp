@@ -89,71 +89,51 @@ inline std::uint64_t divide_128_by_64(std::uint64_t high, std::uint64_t low, std
 #endif
 }
 
-// A normalised 128-bit divisor (top bit set) with its reciprocal, for long
-// division in base 2^64 by the method of Moller and Granlund ("Improved
-// division by invariant integers"): one hardware divide makes the
-// reciprocal, after which every quotient digit costs a few multiplies and
-// no unpredictable branch.
-class Divisor128 {
- public:
-  explicit Divisor128(u128 value) : value_(value), inverse_(reciprocal(value)) {}
+// Long division in base 2^64 by a normalised 128-bit divisor v = v1:v0
+// (top bit set) by Knuth's method: a remainder u = u1:u0 below v gives the
+// next digit floor(u 2^64 / v), which the hardware divide of u1:u0 by v1
+// alone (capped at 2^64 - 1 when u1 = v1) overestimates by at most two.
 
-  // floor(remainder * 2^64 / divisor) or a neighbour (one less or one
-  // more), from a multiply and an add: the first step of next_digit, for
-  // callers that can tell when the neighbour would matter. Requires
-  // remainder < divisor.
-  std::uint64_t estimate_digit(u128 remainder) const {
-    return high_half(u128{inverse_} * high_half(remainder) + remainder) + 1;
+// That estimate: the digit, one more or two more. Requires remainder < divisor.
+inline std::uint64_t estimate_digit(u128 remainder, u128 divisor) {
+  const std::uint64_t v1 = high_half(divisor);
+  if (high_half(remainder) == v1) [[unlikely]] return ~std::uint64_t{0};  // the divide would overflow
+  std::uint64_t unused;
+  return divide_128_by_64(high_half(remainder), low_half(remainder), v1, unused);
+}
+
+// The digit floor(remainder * 2^64 / divisor); remainder becomes remainder *
+// 2^64 minus digit * divisor. Requires remainder < divisor.
+inline std::uint64_t next_digit(u128& remainder, u128 divisor) {
+  const std::uint64_t v1 = high_half(divisor), v0 = low_half(divisor);
+  const std::uint64_t u1 = high_half(remainder), u0 = low_half(remainder);
+  // rest = u 2^64 - digit * v modulo 2^128, and whether it is negative.
+  std::uint64_t digit;
+  u128 rest;
+  bool negative;
+  if (u1 != v1) [[likely]] {  // u1 < v1: digit * v1 + r = u1:u0
+    std::uint64_t r;
+    digit = divide_128_by_64(u1, u0, v1, r);
+    const u128 partial = make_u128(r, 0);
+    const u128 product = u128{digit} * v0;
+    rest = partial - product;
+    negative = partial < product;
+  } else {  // digit 2^64 - 1: rest = (u0 - v0) 2^64 + v, with u0 < v0
+    digit = ~std::uint64_t{0};
+    rest = make_u128(u0 - v0, 0) + divisor;
+    negative = make_u128(v0 - u0, 0) > divisor;
   }
-
-  // floor(remainder * 2^64 / divisor); remainder becomes remainder * 2^64
-  // minus digit * divisor. Requires remainder < divisor.
-  std::uint64_t next_digit(u128& remainder) const {
-    const std::uint64_t d1 = high_half(value_);
-    const std::uint64_t u2 = high_half(remainder), u1 = low_half(remainder);
-    const u128 estimate = u128{inverse_} * u2 + remainder;
-    std::uint64_t digit = high_half(estimate);
-    const std::uint64_t fraction = low_half(estimate);
-    // Remainder for digit + 1, computed modulo 2^128.
-    u128 rest = make_u128(u1 - digit * d1, 0) - u128{low_half(value_)} * digit - value_;
-    digit += 1;
-    // That digit is one too large exactly when the rest's top word is at
-    // least the estimate's fraction word; corrected with masks.
-    const std::uint64_t too_large = std::uint64_t{0} - (high_half(rest) >= fraction);
-    digit += too_large;
-    rest += make_u128(high_half(value_) & too_large, low_half(value_) & too_large);
-    if (rest >= value_) [[unlikely]] {
-      digit += 1;
-      rest -= value_;
-    }
-    remainder = rest;
-    return digit;
+  // At most two corrections, with masks: the first is as good as a coin
+  // toss on random operands. Each adds v back until the sum carries out.
+  for (int step = 0; step < 2; ++step) {
+    const std::uint64_t mask = std::uint64_t{0} - std::uint64_t{negative};
+    const u128 sum = rest + make_u128(v1 & mask, v0 & mask);
+    negative = negative && sum >= rest;  // no carry: still below zero
+    rest = sum;
+    digit += mask;
   }
-
- private:
-  // floor((2^192 - 1) / value) - 2^64.
-  static std::uint64_t reciprocal(u128 value) {
-    const std::uint64_t d1 = high_half(value), d0 = low_half(value);
-    std::uint64_t unused;
-    // floor((2^128 - 1) / d1) - 2^64, the reciprocal of the top word.
-    std::uint64_t inverse = divide_128_by_64(~d1, ~std::uint64_t{0}, d1, unused);
-    // Account for d0: lower the reciprocal by up to four while it
-    // overshoots, with masks since the corrections depend on the data.
-    std::uint64_t product = d1 * inverse + d0;
-    const std::uint64_t first = product < d0;
-    const std::uint64_t second = first & (product >= d1);
-    inverse -= first + second;
-    product -= d1 * (first + second);
-    const u128 t = u128{inverse} * d0;
-    product += high_half(t);
-    const std::uint64_t third = product < high_half(t);
-    const std::uint64_t fourth = third & (make_u128(product, low_half(t)) >= value);
-    inverse -= third + fourth;
-    return inverse;
-  }
-
-  u128 value_;
-  std::uint64_t inverse_;
-};
+  remainder = rest;
+  return digit;
+}
 
 }  // namespace fpsum::wide

@@ -263,10 +263,18 @@ bool place_zero(const EditSpec& spec, char* field) {
 
 bool is_general(const EditSpec& spec) { return spec.kind == EditKind::General && spec.digits > 0; }
 
+// -1 <= exponent < limit (limit >= 0) as one unsigned comparison: as two,
+// the first is a coin toss on values of random magnitude (is |value| at
+// least 0.1?) that the processor mispredicts half of the time, whereas the
+// range as a whole holds few of them.
+bool exponent_in_fixed_range(int exponent, int limit) {
+  return static_cast<unsigned>(exponent + 1) < static_cast<unsigned>(limit + 1);
+}
+
 // A general field decides on the value rounded to d digits, N: fixed form
 // when 0.1 <= N < 10^d, else the scientific form of the value.
 bool fixed_form_suits(int rounded_exponent, const EditSpec& spec) {
-  return rounded_exponent >= -1 && rounded_exponent < spec.digits;
+  return exponent_in_fixed_range(rounded_exponent, spec.digits);
 }
 
 bool place_rounded(bool negative, decimal::TruncatedDecimal& truncated, const EditSpec& spec, char* field) {
@@ -299,7 +307,7 @@ bool place_rounded(bool negative, const decimal::ShortDecimal& truncated, int sc
 // common ones, need only their d digits.
 bool fixed_form_certain(const decimal::BinaryParts& parts, const EditSpec& spec) {
   const int estimate = decimal::decimal_exponent_estimate(parts);
-  return is_general(spec) && estimate >= -1 && estimate <= spec.digits - 2;
+  return is_general(spec) && exponent_in_fixed_range(estimate, spec.digits - 1);
 }
 
 // The short converter when the value and the request suit it, else the

@@ -24,17 +24,6 @@ struct ScanFailure {
   int os_error = 0;
 };
 
-// Blanks, tabs and carriage returns between values are skipped.
-constexpr bool is_value_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-// Where the first value of a line may start: past its blanks, tabs and
-// carriage returns (the size of the line when there is nothing else).
-inline std::size_t usual_line_start(std::string_view line) {
-  std::size_t start = 0;
-  while (start != line.size() && is_value_blank(line[start])) ++start;
-  return start;
-}
-
 // True when `line` holds, after optional blanks, tabs and carriage returns,
 // a number in the usual spelling (see parse_plain_number), which is then in
 // `number`; the rest of the line is not looked at. The usual line of a read

@@ -7,7 +7,6 @@
 
 #include "decimal/ascii_digits.hpp"
 #include "decimal/short_to_binary64.hpp"
-#include "textio/free_form_scanner.hpp"
 
 namespace fpsum::textio {
 namespace {
@@ -116,33 +115,71 @@ class DigitCollector {
 // overflow or zero), so the value saturates there instead of wrapping.
 constexpr std::int64_t kExponentCap = 1'000'000'000;
 
-// Stores the significant digits (more than DecimalNumber::kHeadDigits) of
-// the integer and fraction runs and returns the power of ten their
-// placement adds to the exponent.
-std::int64_t collect_digits(const char* integer, const char* integer_end, const char* fraction,
-                            const char* fraction_end, int kept_digits, DecimalNumber& number) {
-  number.digit_count = 0;
-  number.truncated = false;
-  const auto fraction_length = static_cast<std::int64_t>(fraction_end - fraction);
-  if ((integer_end - integer) + fraction_length > kept_digits) {  // digits may be dropped
-    DigitCollector collector(kept_digits, number);
-    collector.add(integer, static_cast<std::size_t>(integer_end - integer), false);
-    collector.add(fraction, static_cast<std::size_t>(fraction_length), true);
-    return collector.finish();
+// True when a digit in [p, end) is not zero: eight at a time, as the
+// dropped digits of a long significand are many.
+bool any_nonzero_digit(const char* p, const char* end) {
+  constexpr std::uint64_t kEightZeros = 0x3030303030303030ull;
+  for (; end - p >= 8; p += 8) {
+    if (decimal::load_eight(p) != kEightZeros) return true;
   }
-  // Everything fits: every fraction digit, leading zeros included, moves the point.
-  while (integer != integer_end && *integer == '0') ++integer;
-  if (integer == integer_end) {
-    while (fraction != fraction_end && *fraction == '0') ++fraction;
+  for (; p != end; ++p) {
+    if (*p != '0') return true;
   }
-  const auto integer_count = static_cast<std::size_t>(integer_end - integer);
-  const auto fraction_count = static_cast<std::size_t>(fraction_end - fraction);
-  number.digit_count = static_cast<int>(integer_count + fraction_count);
+  return false;
+}
+
+// Copies `count` digits (at most DecimalNumber::kMaxKeptDigits) in whole
+// blocks of 16, 8, 4 or 1 bytes, the last block overlapping the one before
+// it: a library call would cost more than the copy.
+void copy_digits(char* out, const char* from, std::ptrdiff_t count) {
+  if (count >= 16) {
+    for (std::ptrdiff_t k = 0; k + 16 < count; k += 16) std::memcpy(out + k, from + k, 16);
+    std::memcpy(out + count - 16, from + count - 16, 16);
+  } else if (count >= 8) {
+    std::memcpy(out, from, 8);
+    std::memcpy(out + count - 8, from + count - 8, 8);
+  } else if (count >= 4) {
+    std::memcpy(out, from, 4);
+    std::memcpy(out + count - 4, from + count - 4, 4);
+  } else if (count > 0) {  // 1 to 3: the first, middle and last
+    out[0] = from[0];
+    out[count / 2] = from[count / 2];
+    out[count - 1] = from[count - 1];
+  }
+}
+
+// A significand of more than DecimalNumber::kHeadDigits significant digits,
+// the first at `first` of the integer run [first, integer_end) when that
+// holds one, else at `fraction_first` of the fraction run
+// [fraction_first, fraction_end), whose leading zeros before it start at
+// `fraction`. Keeps the first `kept_digits` of them and their head, marks a
+// non-zero dropped one, and returns the power of ten their placement adds
+// to the exponent: every dropped integer digit raises it, every fraction
+// digit up to the last kept one lowers it. What DigitCollector makes of the
+// same runs, in one step per run.
+std::int64_t collect_long_significand(const char* first, const char* integer_end, const char* fraction,
+                                      const char* fraction_first, const char* fraction_end, int kept_digits,
+                                      DecimalNumber& number) {
+  std::ptrdiff_t integer_taken = integer_end - first;
+  std::ptrdiff_t fraction_taken = fraction_end - fraction_first;
+  bool truncated = false;
+  std::int64_t scale = 0;
+  if (integer_taken + fraction_taken > kept_digits) {  // digits are dropped
+    const std::ptrdiff_t integer_count = integer_taken;
+    if (integer_taken > kept_digits) integer_taken = kept_digits;
+    const std::ptrdiff_t room = kept_digits - integer_taken;
+    if (fraction_taken > room) fraction_taken = room;
+    truncated = any_nonzero_digit(first + integer_taken, integer_end) ||
+                any_nonzero_digit(fraction_first + fraction_taken, fraction_end);
+    scale = integer_count - integer_taken;
+  }
   char* const out = number.digits.data();
-  std::memcpy(out, integer, integer_count);
-  std::memcpy(out + integer_count, fraction, fraction_count);
-  number.head = decimal::digits_value(out, 19);
-  return -fraction_length;
+  copy_digits(out, first, integer_taken);
+  copy_digits(out + integer_taken, fraction_first, fraction_taken);
+  number.digit_count = static_cast<int>(integer_taken + fraction_taken);
+  number.head = decimal::digits_value(out, DecimalNumber::kHeadDigits);  // kept_digits > 19
+  number.truncated = truncated;
+  return scale - (fraction_first - fraction) - fraction_taken;
 }
 
 // Reads an optional exponent, [letter [sign] digits], at `p`. Returns the
@@ -206,7 +243,8 @@ std::int64_t collect_digits(const char* integer, const char* integer_end, const 
     number.truncated = false;
     number.exponent = exponent - (fraction_end - fraction);  // every fraction digit moves the point
   } else {
-    number.exponent = exponent + collect_digits(integer, integer_end, fraction, fraction_end, kept_digits, number);
+    number.exponent = exponent + collect_long_significand(first, integer_end, fraction, fraction_first, fraction_end,
+                                                          kept_digits, number);
   }
   return static_cast<std::size_t>(p - text.data());
 }
@@ -219,8 +257,9 @@ struct DigitRun {
 };
 
 // Digits from `p` on, appended to `value`: sixteen by one test (the
-// fraction of a 17-digit E field), else two blocks of eight at most, then
-// one at a time. The text is short (kShortText), which bounds the loop.
+// fraction of a 17-digit E field), else eight by one, then one at a time.
+// A second block of eight never follows the first: sixteen digits in a row
+// are the sixteen-digit case.
 [[gnu::always_inline]] inline DigitRun read_short_digits(const char* p, const char* end, std::uint64_t value) {
   if (end - p >= 16 && decimal::all_sixteen_digits(decimal::load_eight(p), decimal::load_eight(p + 8))) {
     value = value * 100000000 + decimal::eight_digits_value(decimal::load_eight(p));
@@ -229,10 +268,6 @@ struct DigitRun {
   } else if (end - p >= 8 && decimal::all_eight_digits(decimal::load_eight(p))) {
     value = value * 100000000 + decimal::eight_digits_value(decimal::load_eight(p));
     p += 8;
-    if (end - p >= 8 && decimal::all_eight_digits(decimal::load_eight(p))) {
-      value = value * 100000000 + decimal::eight_digits_value(decimal::load_eight(p));
-      p += 8;
-    }
   }
   for (; p != end; ++p) {
     const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
@@ -245,40 +280,42 @@ struct DigitRun {
 
 // What the one-pass reading of the usual short spelling found.
 enum class ShortSpelling : unsigned char {
-  Number,     // a number, in the ShortPlain
+  Number,     // a number not zero, in the ShortPlain
   NotNumber,  // the usual spelling does not hold here: no number at all
   Other,      // something else (a sign, other leading zeros or point, more digits): the general routine decides
 };
 
 // The usual short spelling's number, W * 10^exponent with W of
-// `digit_count` digits, and its length in the text.
+// `digit_count` digits, and where it ends in the text.
 struct ShortPlain {
   std::uint64_t head;
   std::int64_t exponent;
   int digit_count;
-  std::size_t length;
+  const char* end;
 };
 
-// The usual number, digits with an optional point (or 0. and a fraction)
-// and at most 19 significant digits in a short text, read in one pass.
-[[gnu::always_inline]] inline ShortSpelling short_plain_number(std::string_view text, ShortPlain& out) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  if (text.size() > kShortText || p == end || *p < '0' || *p > '9') return ShortSpelling::Other;
+// The usual number, digits with an optional point (or 0. and a fraction
+// with a significant digit) and at most 19 significant digits, read in one
+// pass from [p, end), a text of at most kShortText bytes.
+[[gnu::always_inline]] inline ShortSpelling short_plain_number(const char* p, const char* const end, ShortPlain& out) {
+  if (p == end || *p < '0' || *p > '9') return ShortSpelling::Other;
   DigitRun run;
   std::ptrdiff_t digits;
   std::ptrdiff_t fraction_length = 0;
   if (*p != '0') {
-    const char* const integer = p;
+    const char* fraction = nullptr;
     if (end - p >= 2 && p[1] == '.') {  // one digit before the point, as every E field writes it
-      run = {p + 1, static_cast<std::uint64_t>(*p - '0')};
+      run = {p + 2, static_cast<std::uint64_t>(*p - '0')};
+      fraction = run.end;
+      digits = 1;
     } else {
+      const char* const integer = p;
       run = read_short_digits(p, end, 0);
+      digits = run.end - integer;
+      if (run.end != end && *run.end == '.') fraction = ++run.end;
     }
     p = run.end;
-    digits = p - integer;
-    if (p != end && *p == '.') {
-      const char* const fraction = ++p;
+    if (fraction != nullptr) {
       run = read_short_digits(p, end, run.value);
       p = run.end;
       fraction_length = p - fraction;
@@ -292,14 +329,14 @@ struct ShortPlain {
     run = read_short_digits(p, end, 0);
     p = run.end;
     digits = p - first;
+    if (digits == 0) return ShortSpelling::Other;  // zero: the general routine
     fraction_length = p - fraction;
   }
   if (digits > DecimalNumber::kHeadDigits) return ShortSpelling::Other;
   std::int64_t exponent;
   p = read_exponent(p, end, exponent);
   if (p == nullptr || (p != end && !ends_token(*p))) return ShortSpelling::NotNumber;
-  out = {run.value, exponent - fraction_length, static_cast<int>(digits),  // every fraction digit moves the point
-         static_cast<std::size_t>(p - text.data())};
+  out = {run.value, exponent - fraction_length, static_cast<int>(digits), p};  // every fraction digit moves the point
   return ShortSpelling::Number;
 }
 
@@ -316,23 +353,33 @@ void store_short(const ShortPlain& plain, DecimalNumber& number) {
 // The usual short spelling here, anything else by the general routine.
 std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNumber& number) {
   ShortPlain plain;
-  switch (short_plain_number(text, plain)) {
-    case ShortSpelling::Number:
-      store_short(plain, number);
-      return plain.length;
-    case ShortSpelling::NotNumber:
-      return 0;
-    case ShortSpelling::Other:
-      break;
+  if (text.size() <= kShortText) {
+    switch (short_plain_number(text.data(), text.data() + text.size(), plain)) {
+      case ShortSpelling::Number:
+        store_short(plain, number);
+        return static_cast<std::size_t>(plain.end - text.data());
+      case ShortSpelling::NotNumber:
+        return 0;
+      case ShortSpelling::Other:
+        break;
+    }
   }
   return parse_any_plain_number(text, kept_digits, number);
 }
 
 bool read_usual_binary64(std::string_view line, double& value) {
-  const std::size_t start = usual_line_start(line);  // at most the size: no bounds check wanted
+  if (line.size() > kShortText) return false;
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  // The blanks are passed by the loop that looks for the first digit.
+  for (;; ++p) {
+    if (p == end) return false;
+    if (static_cast<unsigned char>(*p) - unsigned{'0'} <= 9) break;
+    if (!is_value_blank(*p)) return false;
+  }
   ShortPlain plain;
-  return short_plain_number({line.data() + start, line.size() - start}, plain) == ShortSpelling::Number &&
-         plain.digit_count != 0 && decimal::short_to_binary64(plain.head, plain.exponent, false, value);
+  return short_plain_number(p, end, plain) == ShortSpelling::Number &&
+         decimal::short_to_binary64(plain.head, plain.exponent, false, value);
 }
 
 TokenExtent find_token(std::string_view text) {

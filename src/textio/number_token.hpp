@@ -52,7 +52,9 @@ inline bool starts_word(std::string_view text) {
 // [sign] digits], at the start of `text`, when a blank, tab, comma, slash,
 // ")" or the end follows it. Returns its length, or 0 for anything else, which
 // then goes through the full grammar (find_token, parse_number). Where it
-// succeeds it agrees with parse_number.
+// succeeds it agrees with parse_number. `kept_digits` is one of the
+// formats' counts (decimal::kKeptDigitsSingleDouble or kKeptDigitsQuad),
+// more than DecimalNumber::kHeadDigits.
 std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNumber& number);
 
 
@@ -61,13 +63,26 @@ std::size_t parse_plain_number(std::string_view text, int kept_digits, DecimalNu
 // through a first attempt that a long significand would waste.
 inline constexpr std::size_t kShortText = 32;
 
-// The usual line of a binary64 read: after optional blanks, tabs and
-// carriage returns, the usual short spelling (no sign, at most 19
-// significant digits) as parse_plain_number reads it, converted to binary64
-// in the same pass. True when it stored the value; false when the line
-// holds anything else or the quick conversions cannot decide the value
-// (zero, subnormal, near overflow or a halfway point): the general way then
-// reads the line. The rest of the line is not looked at.
+// Blanks, tabs and carriage returns between values are skipped.
+constexpr bool is_value_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Where the first value of a line may start: past its blanks, tabs and
+// carriage returns (the size of the line when there is nothing else).
+inline std::size_t usual_line_start(std::string_view line) {
+  std::size_t start = 0;
+  while (start != line.size() && is_value_blank(line[start])) ++start;
+  return start;
+}
+
+// The usual line of a binary64 read: a line of at most kShortText bytes
+// holding, after optional blanks, tabs and carriage returns, the usual
+// short spelling (no sign, at most 19 significant digits) as
+// parse_plain_number reads it, converted to binary64 in the same pass: the
+// blanks, the digits and the character after the number are each looked
+// at once. True when it stored the value; false when the line holds
+// anything else or the quick conversions cannot decide the value (zero,
+// subnormal, near overflow or a halfway point): the general way then reads
+// the line. The rest of the line is not looked at.
 bool read_usual_binary64(std::string_view line, double& value);
 
 // Parses a number token (not a word) of `kept_digits` significant digits.

@@ -56,21 +56,10 @@ bool store_number(const DecimalNumber& number, T& item, ScanFailure& failure) {
   return false;
 }
 
-// The work of one free-form read statement with one real item (float,
-// double or Binary128), without reporting: `item` is written only when the
-// status is Value; on Failed, `failure` receives the message number and
-// system error. Inline, so that the usual line (a number in the usual
-// spelling) costs one line read, one parse and one conversion.
+// The statement of scan_real once its first line is read.
 template <class T>
-ScanStatus scan_real(console::LineSource& input, T& item, ScanFailure& failure) {
+ScanStatus scan_real_line(console::LineSource& input, const console::LineResult& line, T& item, ScanFailure& failure) {
   using Format = RealFormat<T>;
-  const console::LineResult line = input.read_line(console::CarriageReturns::DropAll);
-  if constexpr (std::is_same_v<T, double>) {  // the usual binary64 line: read and converted in one pass
-    if (line.status == console::LineStatus::Ok && line.text.size() <= kShortText &&
-        read_usual_binary64(line.text, item)) {
-      return ScanStatus::Value;
-    }
-  }
   TokenValue value;
   if (line.status == console::LineStatus::Ok && scan_usual_number(line.text, Format::kKeptDigits, value.number)) {
     return store_number(value.number, item, failure) ? ScanStatus::Value : ScanStatus::Failed;
@@ -85,6 +74,35 @@ ScanStatus scan_real(console::LineSource& input, T& item, ScanFailure& failure) 
     case TokenKind::NaN: item = Format::nan(!value.plus_written); break;
   }
   return ScanStatus::Value;
+}
+
+// scan_real_line out of line, where the binary64 usual line has not
+// settled the statement, so that the usual line's read keeps a small frame.
+[[gnu::noinline]] inline ScanStatus scan_binary64_line(console::LineSource& input, const console::LineResult& line,
+                                                       double& item, ScanFailure& failure) {
+  return scan_real_line(input, line, item, failure);
+}
+
+// True when `line`, read, is the usual binary64 line, whose value is then
+// in `item` (see read_usual_binary64).
+inline bool is_usual_binary64_line(const console::LineResult& line, double& item) {
+  return line.status == console::LineStatus::Ok && read_usual_binary64(line.text, item);
+}
+
+// The work of one free-form read statement with one real item (float,
+// double or Binary128), without reporting: `item` is written only when the
+// status is Value; on Failed, `failure` receives the message number and
+// system error. Inline, so that the usual line (a number in the usual
+// spelling) costs one line read, one parse and one conversion.
+template <class T>
+ScanStatus scan_real(console::LineSource& input, T& item, ScanFailure& failure) {
+  const console::LineResult line = input.read_line(console::CarriageReturns::DropAll);
+  if constexpr (std::is_same_v<T, double>) {  // the usual binary64 line: read and converted in one pass
+    if (is_usual_binary64_line(line, item)) return ScanStatus::Value;
+    return scan_binary64_line(input, line, item, failure);
+  } else {
+    return scan_real_line(input, line, item, failure);
+  }
 }
 
 }  // namespace fpsum::textio

@@ -102,7 +102,7 @@ TEST(ExplainPlot, BadOptionsAndOperandsAreNamed) {
       {{"--plot", "p.svg", "--range", "5", "--log", "5", "1"}, 2,
        "--range and --log cannot be used together" + std::string(kUsage)},
       {{"--plot", "p.svg", "1", "2", "3", "4", "5", "6", "7"}, 2, "--plot needs one to 6 numbers X" + std::string(kUsage)},
-      {{"--plot", "p.svg", "triple:1"}, 1, "'triple' is not a precision: single, double or quad\n"},
+      {{"--plot", "p.svg", "triple:1"}, 1, "'triple' is not a precision: single, double, quad, half or bfloat16\n"},
       {{"--plot", "p.svg", "1", "inf"}, 1, "x 'inf': no picture for an infinite or NaN x\n"},
       {{"--plot", "p.svg", "abc"}, 1, "x 'abc': not a number (syntax error)\n"},
       {{"--plot", "p.svg", "--log", "20", "q:1e-4000", "q:1e4000"}, 1,

@@ -40,8 +40,11 @@ TEST(ExplainCommandLine, StatusesAndMessagesFollowUnixConventions) {
   };
   const Case cases[] = {
       {{}, 2, "fpsum-explain: X is missing: expected [precision] X [A]\nTry 'fpsum-explain --help' for more information.\n"},
-      {{"triple", "1", "2"}, 2, "fpsum-explain: 'triple' is not a precision: single, double or quad\nTry 'fpsum-explain --help' for more information.\n"},
+      {{"triple", "1", "2"}, 2, "fpsum-explain: 'triple' is not a precision: single, double, quad, half or bfloat16\nTry 'fpsum-explain --help' for more information.\n"},
       {{"--frobnicate", "1"}, 2, "fpsum-explain: unknown option '--frobnicate'\nTry 'fpsum-explain --help' for more information.\n"},
+      {{"--repeat", "0", "1", "1"}, 2, "fpsum-explain: --repeat takes a whole number from 1 to 1000000000000000000\nTry 'fpsum-explain --help' for more information.\n"},
+      {{"--repeat", "5", "1"}, 2, "fpsum-explain: --repeat needs X and A: expected --repeat N [precision] X A\nTry 'fpsum-explain --help' for more information.\n"},
+      {{"--repeat", "5", "--batch"}, 2, "fpsum-explain: --repeat and --batch cannot be used together: a batch takes 'repeat N P X A' lines\nTry 'fpsum-explain --help' for more information.\n"},
       {{"1", "2", "3"}, 2, "fpsum-explain: too many operands: expected [precision] X [A]\nTry 'fpsum-explain --help' for more information.\n"},
       {{"--plot"}, 2, "fpsum-explain: --plot needs a file name\nTry 'fpsum-explain --help' for more information.\n"},
       {{"abc"}, 1, "fpsum-explain: x 'abc': not a number (syntax error)\n"},
@@ -105,7 +108,10 @@ TEST(ExplainBatch, BadLinesAreReportedSkippedAndMakeTheStatusOne) {
   EXPECT_EQ(run.stderr_text, "-:2: expected 'P X A'\n");
   EXPECT_EQ(run.stdout_bytes.substr(0, run.stdout_bytes.find('\n')),
             "precision,x,a,a_is_ulp,ulp,sum,sum_1,x_plus_a,verdict,"
-            "x_typed,a_typed,x_value,a_value,ulp_value,sum_value,sum_1_value,x_plus_a_value");
+            "x_typed,a_typed,x_value,a_value,ulp_value,sum_value,sum_1_value,x_plus_a_value,"
+            "repeat_count,repeat_sum,repeat_sum_value,repeat_exact,repeat_error_ulps,repeat_error_relative,"
+            "repeat_stall_step,repeat_compensated_value,repeat_compensated_error_ulps,"
+            "repeat_compensated_error_relative");
   EXPECT_NE(run.stdout_bytes.find("\nsingle,1.0000000E+08,4.000000,false,"), std::string::npos);
   EXPECT_NE(run.stdout_bytes.find("\nquad,1.000000000000000000E+34,"), std::string::npos);
 }
@@ -134,6 +140,15 @@ TEST(ExplainJson, EveryExplanationIsOneValidObjectWithTheTextsVerdict) {
     const std::size_t end = text.stdout_bytes.find('\n', verdict + 1);
     const std::string words = text.stdout_bytes.substr(verdict + 10, end - verdict - 10);
     lines += words + "\t" + json.stdout_bytes;
+  }
+  for (const char* format : {"single", "bfloat16", "quad"}) {
+    const RunResult json = explain(dir, {"--json", "--repeat", "1000", format, "256", "1"});
+    ASSERT_EQ(json.exit_status, 0) << json.stderr_text;
+    std::ofstream(dir.path() / (std::string("repeat-") + format + ".json")) << json.stdout_bytes;
+    const std::string check = "python3 -c \"import json,sys; o = json.load(open(sys.argv[1])); "
+                              "assert o['count'] == '1000' and o['naive']['exact'] and 'stretches' in o\" '" +
+                              (dir.path() / (std::string("repeat-") + format + ".json")).string() + "'";
+    EXPECT_EQ(std::system(check.c_str()), 0) << format;
   }
   const std::filesystem::path file = dir.path() / "explanations.txt";
   std::ofstream(file) << lines;

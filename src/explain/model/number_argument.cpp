@@ -5,6 +5,7 @@
 
 #include "explain/lang/translate.hpp"
 #include "explain/model/hex_float_input.hpp"
+#include "explain/model/small_formats.hpp"
 #include "explain/model/typed_number.hpp"
 #include "runtime/message_catalogue.hpp"
 #include "textio/scan_real.hpp"
@@ -37,13 +38,19 @@ std::string reason_for(int message) {
   }
 }
 
+Value value_of_typed(float value) { return value_of(value); }
+Value value_of_typed(double value) { return value_of(value); }
+Value value_of_typed(const Binary128& value) { return value_of(value); }
+Value value_of_typed(Half value) { return Value{Format::Half, value.bits}; }
+Value value_of_typed(BFloat16 value) { return Value{Format::BFloat16, value.bits}; }
+
 template <class T>
 bool scan_as(std::string_view text, Value& result, std::string& error) {
   OneLineSource source(text);
   T item{};
   textio::ScanFailure failure;
   switch (textio::scan_real(source, item, failure)) {
-    case textio::ScanStatus::Value: result = value_of(item); return true;
+    case textio::ScanStatus::Value: result = value_of_typed(item); return true;
     case textio::ScanStatus::Unchanged: error = tr("no number (a null value or a slash)"); return false;
     case textio::ScanStatus::Failed: break;
   }
@@ -64,7 +71,9 @@ bool read_number(std::string_view text, Format format, Value& result, std::strin
   switch (format) {
     case Format::Single: return scan_as<float>(text, result, error);
     case Format::Double: return scan_as<double>(text, result, error);
-    default: break;
+    case Format::Half: return scan_as<Half>(text, result, error);
+    case Format::BFloat16: return scan_as<BFloat16>(text, result, error);
+    case Format::Quad: break;
   }
   return scan_as<Binary128>(text, result, error);
 }

@@ -144,6 +144,8 @@ ReportFields report_fields(const ExperimentResult& result) {
 
 Field report_x_field(const Value& x) { return edit_field(x, specs_of(x.format).x); }
 
+Field sum_field(const Value& value) { return edit_field(value, specs_of(value.format).value); }
+
 ReportLabels report_labels(Format format) {
   switch (format) {
     case Format::Single: return {dialogue::Variant<float>::kSumLabel, dialogue::Variant<float>::kUlpLabel};

@@ -35,6 +35,9 @@ ReportFields report_fields(const ExperimentResult& result);
 // x in the report's field for x of its format.
 Field report_x_field(const Value& x);
 
+// A value in the report's field for a, sum and sum_1 of its format.
+Field sum_field(const Value& value);
+
 // The labels of the records with those fields: " sum =" or " sum   =", and
 // the console's "ULP(x): ", "ULP8(x): ", "ULP16(x): ".
 struct ReportLabels {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "explain/model/explanation.hpp"
+#include "explain/model/repeat_explanation.hpp"
 
 namespace fpsum::explain {
 
@@ -22,6 +23,9 @@ std::string csv_header(const RowOptions& options);
 // report's fields without their blanks, the verdict, what was typed, each
 // value as a plain number that reads back to it, and with `exact` the exact
 // decimal expansions.
-void append_row(std::string& out, const ExperimentFacts& facts, const RowOptions& options);
+// A "repeat N P X A" line adds its running sum in the repeat columns (in
+// JSON, a "repeat" object); the other rows leave those columns empty.
+void append_row(std::string& out, const ExperimentFacts& facts, const RowOptions& options,
+                const RepeatExplanation* repeat = nullptr);
 
 }  // namespace fpsum::explain

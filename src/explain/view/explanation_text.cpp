@@ -8,6 +8,7 @@
 #include "explain/view/bit_fields_text.hpp"
 #include "explain/view/neighbours_text.hpp"
 #include "explain/view/notes_text.hpp"
+#include "explain/view/plain_number.hpp"
 #include "explain/view/precision_words.hpp"
 #include "explain/view/text_block.hpp"
 #include "explain/view/verdict_text.hpp"
@@ -43,8 +44,9 @@ void write_fields(TextBlock& block, const Value& value) {
   if (is_subnormal(value)) block.uses(Term::Subnormal);
 }
 
-void write_header(TextBlock& block, const Explanation& explanation) {
-  const Format format = explanation.facts.result.x.format;
+}  // namespace
+
+void write_format_header(TextBlock& block, Format format, bool flushing_asked) {
   const FormatShape shape = shape_of(format);
   const auto bits = static_cast<unsigned long>(shape.precision_bits);
   block.plain(fill(tr_plural("{} precision: {}, p = {} significand bit", "{} precision: {}, p = {} significand bits", bits),
@@ -54,7 +56,7 @@ void write_header(TextBlock& block, const Explanation& explanation) {
     block.plain(tr("software arithmetic with gradual underflow, as in fpsum"));
   } else if (!can_flush(format)) {
     block.plain(tr("no flush-to-zero mode exists for this format: gradual underflow"));
-  } else if (explanation.flushing_asked) {
+  } else if (flushing_asked) {
     block.plain(tr("flush-to-zero and denormals-are-zero on, as in fpsum"));
     block.uses(Term::FlushToZero);
     block.uses(Term::DenormalsAreZero);
@@ -63,6 +65,8 @@ void write_header(TextBlock& block, const Explanation& explanation) {
     block.plain(tr("flush-to-zero and denormals-are-zero off (--no-ftz); fpsum runs with them on"));
   }
 }
+
+namespace {
 
 // The place of a digit: "17th".
 std::string ordinal(int number) {
@@ -89,17 +93,28 @@ void write_hidden(TextBlock& block, const HiddenDifference& difference, std::str
       fill(tr("differ in the {}: the report shows two different values alike"), ordinal(difference.first_difference)));
 }
 
+// The record of a value as fpsum's report writes it; for a format fpsum
+// has no report for, the shortest decimal that reads back to the value.
+void write_record(TextBlock& block, const Value& value, const std::string& record) {
+  if (is_fpsum_format(value.format)) {
+    block.labelled(tr("report"), record);
+    return;
+  }
+  block.labelled(tr("shortest"), plain_number(value).view());
+  block.uses(Term::Shortest);
+}
+
 void write_inputs(TextBlock& block, const Explanation& explanation) {
   const ExperimentFacts& facts = explanation.facts;
   const ExperimentResult& result = facts.result;
   block.heading("x = " + facts.x_text);
-  block.labelled(tr("report"), " x =" + std::string(facts.fields.x.view()));
+  write_record(block, result.x, " x =" + std::string(facts.fields.x.view()));
   write_digits(block, result.x);
   write_fields(block, result.x);
   block.heading(result.a_is_ulp ? fill(tr("a = {}, compared equal to 0: replaced by ulp(x)"), facts.a_text)
                                  : "a = " + facts.a_text);
-  block.labelled(tr("report"), " a =" + std::string(facts.fields.a.view()));
-  if (result.a_is_ulp) block.continued(" (a =ulp)");
+  write_record(block, result.a, " a =" + std::string(facts.fields.a.view()));
+  if (result.a_is_ulp && is_fpsum_format(result.a.format)) block.continued(" (a =ulp)");
   write_digits(block, result.a);
   write_fields(block, result.a);
 }
@@ -114,16 +129,16 @@ void write_sums(TextBlock& block, const Explanation& explanation) {
     block.number(tr("hex"), hex_expansion(*explanation.exact_sum));
   }
   block.heading(fill(tr("x + a, rounded to {}"), precision_word(format)));
-  block.labelled(tr("report"), " (x+a: " + std::string(facts.fields.x_plus_a.view()) + " )");
+  write_record(block, result.x_plus_a, " (x+a: " + std::string(facts.fields.x_plus_a.view()) + " )");
   write_hidden(block, explanation.limits.x_plus_a, tr("x + a and x"));
   write_digits(block, result.x_plus_a);
   write_fields(block, result.x_plus_a);
   block.heading("sum = (x + a) - x");
-  block.labelled(tr("report"), std::string(report_labels(format).sum) + std::string(facts.fields.sum.view()));
+  write_record(block, result.sum, std::string(report_labels(format).sum) + std::string(facts.fields.sum.view()));
   write_hidden(block, explanation.limits.sum, tr("sum and a"));
   write_digits(block, result.sum);
   block.heading("sum_1 = x - x + a");
-  block.labelled(tr("report"), " sum_1 =" + std::string(facts.fields.sum_1.view()));
+  write_record(block, result.sum_1, " sum_1 =" + std::string(facts.fields.sum_1.view()));
   write_digits(block, result.sum_1);
 }
 
@@ -160,7 +175,7 @@ std::string explanation_text(const Explanation& explanation, const TextOptions& 
 }
 
 void write_explanation(TextBlock& block, const Explanation& explanation) {
-  write_header(block, explanation);
+  write_format_header(block, explanation.facts.result.x.format, explanation.flushing_asked);
   write_inputs(block, explanation);
   write_sums(block, explanation);
   if (is_finite(explanation.facts.result.x)) write_neighbours(block, explanation);

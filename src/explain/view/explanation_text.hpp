@@ -23,4 +23,7 @@ std::string explanation_text(const Explanation& explanation, const TextOptions& 
 class TextBlock;
 void write_explanation(TextBlock& block, const Explanation& explanation);
 
+// The first lines of every text: the format and its floating-point mode.
+void write_format_header(TextBlock& block, Format format, bool flushing_asked);
+
 }  // namespace fpsum::explain

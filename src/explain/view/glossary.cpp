@@ -28,6 +28,8 @@ std::string_view term_line(Term term) {
     case Term::Tie:
       return tr("tie: half way between two values; the even rule keeps the one ending in 0");
     case Term::Absorbed: return tr("absorbed: a is lost in x + a, which rounds back to x");
+    case Term::Shortest:
+      return tr("shortest: the shortest decimal that reads back to the same value (fpsum has no report in this format)");
   }
   return "";
 }

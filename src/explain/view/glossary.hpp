@@ -24,8 +24,9 @@ enum class Term : unsigned char {
   Sticky,
   Tie,
   Absorbed,
+  Shortest,
 };
-inline constexpr int kTermCount = static_cast<int>(Term::Absorbed) + 1;
+inline constexpr int kTermCount = static_cast<int>(Term::Shortest) + 1;
 
 // "leading bit: the place value of the first 1 of a number in binary".
 std::string_view term_line(Term term);
