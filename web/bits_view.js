@@ -7,7 +7,7 @@
 import { FLUSH } from "fpsum/module.js";
 
 // Exponent widths of the formats; the fraction is the rest.
-const EXPONENT_BITS = { single: 8, double: 11, quad: 15 };
+const EXPONENT_BITS = { single: 8, double: 11, quad: 15, half: 5, bfloat16: 8 };
 
 function fieldOf(index, precision) {
   if (index === 0) return "sign";

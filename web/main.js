@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page's start: loads the module, reads the state from the URL, and
 // draws every view from the state at each change. The first explanation
-// is drawn first; the bits and the staircase follow a frame later.
+// is drawn first; the other views follow a frame later.
 
 import { FLUSH, JSON_LINES, loadModule } from "fpsum/module.js";
 import { Store, hashOfState } from "fpsum/state.js";
@@ -11,6 +11,7 @@ import { ExplanationView } from "fpsum/explanation_view.js";
 import { BitsView } from "fpsum/bits_view.js";
 import { PlotView } from "fpsum/plot_view.js";
 import { SheetView } from "fpsum/sheet_view.js";
+import { RepeatView } from "fpsum/repeat_view.js";
 
 async function start() {
   const module = await loadModule(document);
@@ -21,6 +22,7 @@ async function start() {
   const bits = new BitsView(document, module, store);
   const plot = new PlotView(document, module, store);
   const sheet = new SheetView(document, module, store);
+  const repeat = new RepeatView(document, module, store);
   let ftz = store.state.ftz;
   let language = null;
 
@@ -29,7 +31,7 @@ async function start() {
     module.setLanguage(lang);
     const words = new Words(lang);
     translateDocument(document, words);
-    for (const view of [form, explanation, bits, plot, sheet]) view.setLanguage(words);
+    for (const view of [form, explanation, bits, plot, repeat, sheet]) view.setLanguage(words);
   };
   const drawExplanation = (state) => {
     if (state.lang !== language) speak(state.lang);
@@ -42,6 +44,7 @@ async function start() {
   const drawOthers = (state) => {
     bits.show(state);
     plot.show(state);
+    repeat.show(state);
     if (state.ftz !== ftz) {
       ftz = state.ftz;
       sheet.modeChanged();

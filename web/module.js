@@ -8,13 +8,14 @@ const WASI_BADF = 8;
 const WASI_SPIPE = 70;
 
 // Precision numbers of the module's exports.
-export const PRECISIONS = Object.freeze({ single: 0, double: 1, quad: 2 });
+export const PRECISIONS = Object.freeze({ single: 0, double: 1, quad: 2, half: 3, bfloat16: 4 });
 
 // Request flags, as fpsum-explain's options set them.
 export const FLUSH = 1;       // without --no-ftz
 export const ALL_DIGITS = 2;  // --all-digits
 export const EXACT = 4;       // --exact
 export const JSON_LINES = 8;  // --json: JSON lines of a batch, the JSON object of an explanation
+export const PLOT = 32;       // --plot: the SVG picture of a running sum
 
 // Steps of fpsum_step.
 export const STEP = Object.freeze({ below: 0, above: 1, ulp: 2, halfUlp: 3 });
@@ -59,8 +60,9 @@ function start(compiled) {
 // module stop on a fault (memory exhausted by a huge sheet), the call
 // answers with a complaint and a fresh instance serves the next one.
 class FpsumModule {
-  constructor(compiled) {
+  constructor(compiled, bytes) {
     this.compiled = compiled;
+    this.bytes = bytes;
     this.exports = start(compiled);
     this.language = "en";
     this.encoder = new TextEncoder();
@@ -124,6 +126,12 @@ class FpsumModule {
   plot(precision, x, flags) {
     return this.call("fpsum_plot", PRECISIONS[precision], x, flags);
   }
+  // fpsum-explain --repeat COUNT: the running sum's text, its JSON
+  // (JSON_LINES) or its picture (PLOT). Status 0, or 1 (x unreadable) + 2
+  // (a unreadable) + 4 (COUNT not a count).
+  repeat(precision, x, a, count, flags) {
+    return this.call("fpsum_repeat", PRECISIONS[precision], x, a, count, flags);
+  }
   // A value from x (STEP), as a text that reads back as it.
   step(precision, x, which, flags) {
     return this.call("fpsum_step", PRECISIONS[precision], x, which, flags);
@@ -148,9 +156,10 @@ class FpsumModule {
   }
 }
 
-// Compiles and starts a module from its bytes.
+// Compiles and starts a module from its bytes, which it keeps (for a
+// worker's own instance).
 export async function instantiateModule(bytes) {
-  return new FpsumModule(await WebAssembly.compile(bytes));
+  return new FpsumModule(await WebAssembly.compile(bytes), bytes);
 }
 
 // The module inlined in `document`.

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The page's one state and its place in the URL. The hash holds it, so a
 // link opens the same experiment from a course site or from a file:
-//   fpsum.html#p=single&x=1e8&a=4&lang=en     (ftz=0 for gradual underflow)
+//   fpsum.html#p=single&x=1e8&a=4&n=1000&lang=en   (ftz=0 for gradual underflow)
 // Every view is drawn from the state alone.
 
 import { LANGUAGE_CODES } from "fpsum/language.js";
 
-export const PRECISION_NAMES = ["single", "double", "quad"];
+export const PRECISION_NAMES = ["single", "double", "quad", "half", "bfloat16"];
 
-export const DEFAULT_STATE = Object.freeze({ precision: "single", x: "1e8", a: "4", ftz: true, lang: "en" });
+export const DEFAULT_STATE = Object.freeze({ precision: "single", x: "1e8", a: "4", n: "1000", ftz: true, lang: "en" });
 
 // The state a hash describes; anything missing or unknown takes its
 // default, the language the one given (the browser's).
@@ -20,6 +20,7 @@ export function stateFromHash(hash, language = DEFAULT_STATE.lang) {
     precision: PRECISION_NAMES.includes(precision) ? precision : DEFAULT_STATE.precision,
     x: params.has("x") ? params.get("x") : DEFAULT_STATE.x,
     a: params.has("a") ? params.get("a") : DEFAULT_STATE.a,
+    n: params.has("n") ? params.get("n") : DEFAULT_STATE.n,
     ftz: params.get("ftz") !== "0",
     lang: LANGUAGE_CODES.includes(lang) ? lang : language,
   };
@@ -30,6 +31,7 @@ export function hashOfState(state) {
   params.set("p", state.precision);
   params.set("x", state.x);
   params.set("a", state.a);
+  params.set("n", state.n);
   if (!state.ftz) params.set("ftz", "0");
   params.set("lang", state.lang);
   return "#" + params.toString();

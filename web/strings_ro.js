@@ -17,7 +17,7 @@ export const ROMANIAN = Object.freeze({
   "single (binary32)": "simplă (binary32)",
   "double (binary64)": "dublă (binary64)",
   "quad (binary128)": "cvadruplă (binary128)",
-  "half (binary16)": "jumătate (binary16)",
+  "half (binary16)": "pe jumătate (binary16)",
   "bfloat16": "bfloat16",
   "step x": "pas pentru x",
   "neighbour below": "vecinul de dedesubt",
@@ -26,8 +26,8 @@ export const ROMANIAN = Object.freeze({
   "set a": "alegeți a",
   "a = ulp(x)": "a = ulp(x)",
   "a = ½ ulp(x)": "a = ½ ulp(x)",
-  "flush-to-zero and denormals-are-zero for single and double, as in fpsum (quad keeps subnormal values)":
-    "flush-to-zero și denormals-are-zero pentru simplă și dublă, ca în fpsum (cvadrupla păstrează valorile denormalizate)",
+  "flush-to-zero and denormals-are-zero for single and double, as in fpsum (the other formats keep subnormal values)":
+    "flush-to-zero și denormals-are-zero pentru simplă și dublă, ca în fpsum (celelalte formate păstrează valorile denormalizate)",
   "Numbers as fpsum reads them (1e8, 1.5-3, 1d8, Inf, NaN, 3*2.5) or C hexadecimal floats (0x1.8p3).":
     "Numere cum le citește fpsum (1e8, 1.5-3, 1d8, Inf, NaN, 3*2.5) sau numere hexazecimale ca în C (0x1.8p3).",
   // The bits
@@ -58,10 +58,25 @@ export const ROMANIAN = Object.freeze({
   "staircase": "scara",
   // The running sum
   "Running sum": "Suma repetată",
+  "s = x, then s = s + a, N times, in the precision above: the plain sum, the same sum compensated (Kahan-Babuska-Neumaier) and the exact x + N a.":
+    "s = x, apoi s = s + a, de N ori, în precizia de mai sus: suma simplă, aceeași sumă compensată (Kahan-Babuska-Neumaier) și valoarea exactă x + N a.",
+  "N, the number of additions": "N, numărul de adunări",
+  "Adding…": "Se adună…",
+  "Nothing to add up until x, a and N can be read.": "Nimic de adunat până când x, a și N nu pot fi citite.",
+  "x + a, {} times": "x + a, de {} ori",
+  "value": "valoare",
+  "error in ulps": "eroarea în ulp",
+  "relative error": "eroarea relativă",
+  "plain sum s": "suma simplă s",
+  "compensated s + c": "compensată s + c",
+  "exact x + N a": "exact x + N a",
+  "not run beyond {} additions": "nu se calculează peste {} de adunări",
+  "s stopped growing at step {}, at {}": "s a încetat să crească la pasul {}, la {}",
+  "s never stopped growing": "s nu a încetat să crească",
   // The class sheet
   "Class sheet": "Foaia clasei",
-  "One experiment a line: a precision letter (S, D or Q), x and a, as in s 1e8 4. The flush-to-zero switch above applies.":
-    "Un experiment pe linie: o literă de precizie (S, D sau Q), x și a, ca în s 1e8 4. Comutatorul flush-to-zero de mai sus se aplică.",
+  "One experiment a line: a precision letter (S, D, Q, H for half or B for bfloat16), x and a, as in s 1e8 4; or repeat N, then the letter, x and a, for a running sum. The flush-to-zero switch above applies.":
+    "Un experiment pe linie: o literă de precizie (S, D, Q, H pentru pe jumătate sau B pentru bfloat16), x și a, ca în s 1e8 4; sau repeat N, apoi litera, x și a, pentru o sumă repetată. Comutatorul flush-to-zero de mai sus se aplică.",
   "Experiments": "Experimente",
   "Open a file": "Deschideți un fișier",
   "exact decimal columns": "coloane zecimale exacte",
