@@ -13,10 +13,14 @@
 #include "explain/model/experiment_run.hpp"
 #include "explain/model/explanation.hpp"
 #include "explain/model/number_argument.hpp"
+#include "explain/model/repeat_explanation.hpp"
 #include "explain/model/shown_text.hpp"
 #include "explain/plot_request.hpp"
 #include "explain/view/explanation_json.hpp"
 #include "explain/view/explanation_text.hpp"
+#include "explain/view/repeat_json.hpp"
+#include "explain/view/repeat_plot.hpp"
+#include "explain/view/repeat_text.hpp"
 #include "fpkernel/fp_mode.hpp"
 #include "web/value_text.hpp"
 
@@ -54,6 +58,17 @@ int read_operands(Format format, std::string_view x_text, std::string_view a_tex
   return (x_read ? 0 : 1) + (a_read ? 0 : 2);
 }
 
+// An explanation's or a running sum's request with the operands' texts and
+// the flushing asked for.
+template <class Request>
+Request request_for(std::string_view x, std::string_view a, unsigned flags) {
+  Request request;
+  request.x_text = x;
+  request.a_text = a;
+  request.flushing = (flags & kFlush) != 0;
+  return request;
+}
+
 // A stream writing into memory; its bytes are taken when it is closed.
 class MemoryStream {
  public:
@@ -85,10 +100,7 @@ class MemoryStream {
 Reply explain(Format format, std::string_view x, std::string_view a, unsigned flags) {
   set_mode(flags);
   Reply reply;
-  explain::ExplainRequest request;
-  request.x_text = x;
-  request.a_text = a;
-  request.flushing = (flags & kFlush) != 0;
+  auto request = request_for<explain::ExplainRequest>(x, a, flags);
   reply.status = read_operands(format, x, a, request.x, request.typed_a, reply);
   if (reply.status != 0) return reply;
   const explain::Explanation explanation = explain::explain(request);
@@ -139,6 +151,29 @@ Reply plot(Format format, std::string_view x_text, unsigned flags) {
     complain(reply, error);
     reply.status = 1;
   }
+  return reply;
+}
+
+Reply repeat(Format format, std::string_view x, std::string_view a, std::string_view count, unsigned flags) {
+  set_mode(flags);
+  Reply reply;
+  auto request = request_for<explain::RepeatRequest>(x, a, flags);
+  reply.status = read_operands(format, x, a, request.x, request.a, reply);
+  if (!explain::read_repeat_count(count, request.count)) {
+    complain(reply, explain::fill(explain::tr("--repeat takes a whole number from 1 to {}"),
+                                  std::to_string(explain::kMaxRepeatCount)));
+    reply.status += 4;
+  }
+  if (reply.status != 0) return reply;
+  if ((flags & kPlot) != 0) {
+    reply.output = explain::repeat_plot_svg(request);
+    return reply;
+  }
+  const explain::RepeatExplanation explanation = explain::explain_repeat(request);
+  reply.output = (flags & kJson) != 0
+                     ? explain::repeat_json(explanation)
+                     : explain::repeat_text(explanation, {.all_digits = (flags & kAllDigits) != 0,
+                                                          .terse = (flags & kTerse) != 0});
   return reply;
 }
 

@@ -22,6 +22,7 @@ inline constexpr unsigned kAllDigits = 2;  // --all-digits
 inline constexpr unsigned kExact = 4;      // --exact
 inline constexpr unsigned kJson = 8;       // --json
 inline constexpr unsigned kTerse = 16;     // --terse
+inline constexpr unsigned kPlot = 32;      // --plot: the picture instead of the text
 
 // Every request sets the floating-point mode that kFlush names first, as
 // fpsum-explain does at start-up. Operands are read as fpsum-explain reads
@@ -41,6 +42,12 @@ Reply batch(std::string_view sheet, std::string_view name, unsigned flags);
 // `fpsum-explain PRECISION --plot FILE.svg X`: the file's bytes; status 0 or
 // 1 as its exit status.
 Reply plot(explain::Format format, std::string_view x, unsigned flags);
+
+// `fpsum-explain --repeat COUNT PRECISION X A`: the running sum's text (its
+// JSON with kJson, the SVG of its --plot with kPlot). Status 0, or the sum of
+// 1 (x unreadable), 2 (a unreadable) and 4 (COUNT not a whole number from 1
+// to the largest count), each with the program's line in `errors`.
+Reply repeat(explain::Format format, std::string_view x, std::string_view a, std::string_view count, unsigned flags);
 
 // A value derived from x, as a text that reads back as exactly that value
 // (see value_text): the neighbour below or above x, the ulp(x) that fpsum
