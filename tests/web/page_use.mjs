@@ -3,8 +3,9 @@
 // typing x and a, flipping a bit, stepping to a neighbour, precision and
 // flush-to-zero, a click on the staircase, a class sheet pasted and
 // downloaded, a bad number, a link opened directly, Back and Forward, and
-// the keyboard alone. Each explanation shown must be fpsum-explain's text
-// for the numbers then in the fields; each download the program's bytes.
+// the keyboard alone, the running sum, the page in Romanian. Each
+// explanation shown must be fpsum-explain's text and JSON for the numbers
+// then in the fields; each download the program's bytes.
 // Then: no console error and no network request all along, axe-core finds
 // nothing serious or critical, and screenshots at a laptop's and a phone's
 // size are written to SCREENSHOTS.
@@ -69,7 +70,7 @@ async function typeInto(page, name, text) {
 
 async function typingAndButtons(page) {
   await openPage(page, pagePath);
-  checks.equal(new URL(page.url()).hash, "#p=single&x=1e8&a=4&lang=en", "opened without a hash: the default state in the URL");
+  checks.equal(new URL(page.url()).hash, "#p=single&x=1e8&a=4&n=1000&lang=en", "opened without a hash: the default state in the URL");
   checks.ok((await explainsAsProgram(page, "default")).includes("verdict: absorbed by a tie"), "default: 1e8 + 4 is a tie");
 
   await page.getByRole("radio", { name: /double/ }).check();
@@ -108,7 +109,7 @@ async function typingAndButtons(page) {
 
 async function plotClick(page) {
   await typeInto(page, "x", "1e8");
-  const picture = page.getByRole("img", { name: /x = 1e8/ });
+  const picture = page.getByRole("region", { name: "Staircase" }).getByRole("img", { name: /x = 1e8/ });
   const box = await picture.boundingBox();
   // The picture is 840 units wide; its a axis runs from 130 (a = 0) to 790
   // (a = 3 ulp(x)), so 1.5 ulp(x) lies at 460.
@@ -158,6 +159,32 @@ async function sheet(page) {
   const native = await runNative(nativeProgram, ["--batch", "--exact", long]);
   checks.equal(fs.readFileSync(saved, "utf8"), native.stdout, "a long file's CSV: the program's bytes");
   checks.equal(await page.getByRole("textbox", { name: "Experiments" }).inputValue(), "", "a long file stays out of the box");
+}
+
+// The running sum: its results, headings and picture are those of the
+// program's --repeat --json; a bad N shows the program's message.
+async function runningSum(page) {
+  await openPage(page, pagePath, "#p=single&x=0&a=1&n=100000000&lang=en");
+  const panel = page.getByRole("region", { name: "Running sum" });
+  const drawn = async (count) => {
+    await panel.getByRole("table").getByText(`x + a, ${count} times`).waitFor({ timeout: 60000 });
+    const json = JSON.parse((await runNative(nativeProgram, ["--lang", "en", "--repeat", count, "--json", "single", "0", "1"])).stdout);
+    const cells = await panel.getByRole("row").nth(1).getByRole("cell").allTextContents();
+    checks.equal(cells.slice(0, 3).join(" "), `${json.naive.number} ${json.naive_error.ulps} ${json.naive_error.relative}`, `N = ${count}: the plain sum and its errors`);
+    checks.equal(await panel.locator(".stall").textContent(), json.stall ? `s stopped growing at step ${json.stall.step}, at ${json.stall.value.number}` : "s never stopped growing", `N = ${count}: where s stopped`);
+    const headings = json.sections.map((section) => section.heading).filter((heading) => heading !== "");
+    checks.equal((await panel.locator("h3").allTextContents()).join("\n"), headings.join("\n"), `N = ${count}: the sections`);
+    checks.ok(await panel.getByRole("img", { name: new RegExp(`${count} times`) }).isVisible(), `N = ${count}: the picture`);
+  };
+  await drawn("100000000");
+  const count = page.getByRole("textbox", { name: "N, the number of additions" });
+  await count.fill("1e3");
+  const refused = await runNative(nativeProgram, ["--repeat", "1e3", "single", "0", "1"]);
+  await page.locator("#count-message").getByText("--repeat").waitFor();
+  checks.equal(await page.locator("#count-message").textContent(), refused.stderr.split("\n")[0].replace(/^fpsum-explain: /, ""), "a bad N: the program's message beside it");
+  checks.equal(await count.getAttribute("aria-invalid"), "true", "a bad N is marked invalid");
+  await count.fill("1000");
+  await drawn("1000");
 }
 
 async function linksAndHistory(page) {
@@ -229,7 +256,7 @@ async function inRomanian() {
     page.setDefaultTimeout(10000);
     watchPage(page, problems);
     await openPage(page, pagePath, "#p=single&x=1e8&a=4");
-    checks.equal(new URL(page.url()).hash, "#p=single&x=1e8&a=4&lang=ro", "a browser in Romanian: lang=ro in the URL");
+    checks.equal(new URL(page.url()).hash, "#p=single&x=1e8&a=4&n=1000&lang=ro", "a browser in Romanian: lang=ro in the URL");
     checks.equal(await page.locator("html").getAttribute("lang"), "ro", "the page says it is in Romanian");
     checks.equal(await page.locator("#explanation-heading").textContent(), "Explicația", "the page's own labels in Romanian");
     const native = JSON.parse((await runNative(nativeProgram, ["--lang", "ro", "--json", "1e8", "4"])).stdout);
@@ -243,7 +270,7 @@ async function inRomanian() {
       "a bad x: the program's Romanian message beside it");
     await typeInto(page, "x", "1e16");
     await page.getByRole("combobox", { name: "Limba" }).selectOption("en");
-    checks.equal(new URL(page.url()).hash, "#p=single&x=1e16&a=4&lang=en", "the switch to English is kept in the URL");
+    checks.equal(new URL(page.url()).hash, "#p=single&x=1e16&a=4&n=1000&lang=en", "the switch to English is kept in the URL");
     checks.equal(await page.locator("#explanation-heading").textContent(), "Explanation", "the page's labels in English again");
     await explainsAsProgram(page, "switched to English");
     await page.goBack();
@@ -280,7 +307,7 @@ const browser = await startBrowser();
 const page = await browser.context.newPage();
 page.setDefaultTimeout(10000);
 watchPage(page, problems);
-for (const part of [typingAndButtons, plotClick, badNumber, sheet, linksAndHistory, keyboardOnly]) {
+for (const part of [typingAndButtons, plotClick, badNumber, sheet, runningSum, linksAndHistory, keyboardOnly]) {
   try {
     await part(page);
   } catch (error) {
