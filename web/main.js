@@ -14,7 +14,7 @@ import { SheetView } from "fpsum/sheet_view.js";
 import { RepeatView } from "fpsum/repeat_view.js";
 
 async function start() {
-  const module = await loadModule(document);
+  const module = await loadModule(window);
   const store = new Store(window, browserLanguage(navigator.languages));
   window.history.replaceState(null, "", hashOfState(store.state));
   const form = new FormView(document, module, store);
@@ -26,11 +26,14 @@ async function start() {
   let ftz = store.state.ftz;
   let language = null;
 
+  // The module and the document start in English.
   const speak = (lang) => {
-    language = lang;
-    module.setLanguage(lang);
     const words = new Words(lang);
-    translateDocument(document, words);
+    if (language !== null || lang !== "en") {
+      module.setLanguage(lang);
+      translateDocument(document, words);
+    }
+    language = lang;
     for (const view of [form, explanation, bits, plot, repeat, sheet]) view.setLanguage(words);
   };
   const drawExplanation = (state) => {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The WebAssembly module's interface: loads the module inlined in the page,
-// supplies the three WASI calls its C library links (none is reached: the
-// module writes only to memory), and wraps each export in a function that
-// takes and returns JavaScript strings.
+// The WebAssembly module's interface: takes the module that module_start.js
+// began compiling from the page, supplies the three WASI calls its C
+// library links (none is reached: the module writes only to memory), and
+// wraps each export in a function that takes and returns JavaScript strings.
 
 const WASI_BADF = 8;
 const WASI_SPIPE = 70;
@@ -19,24 +19,6 @@ export const PLOT = 32;       // --plot: the SVG picture of a running sum
 
 // Steps of fpsum_step.
 export const STEP = Object.freeze({ below: 0, above: 1, ulp: 2, halfUlp: 3 });
-
-// The module's bytes: gzip-compressed, base64 text in the page's element
-// #fpsum-module.
-async function inlineBytes(document) {
-  const element = document.getElementById("fpsum-module");
-  if (!element) throw new Error("the page holds no module");
-  const text = element.textContent.trim();
-  let packed;
-  if (typeof Uint8Array.fromBase64 === "function") {
-    packed = Uint8Array.fromBase64(text);
-  } else {
-    const binary = atob(text);
-    packed = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; i++) packed[i] = binary.charCodeAt(i);
-  }
-  const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
-  return new Uint8Array(await new Response(unpacked).arrayBuffer());
-}
 
 function wasiImports() {
   return {
@@ -60,6 +42,8 @@ function start(compiled) {
 // module stop on a fault (memory exhausted by a huge sheet), the call
 // answers with a complaint and a fresh instance serves the next one.
 class FpsumModule {
+  // `bytes`: the module's bytes, or a promise of them (for a worker's own
+  // instance).
   constructor(compiled, bytes) {
     this.compiled = compiled;
     this.bytes = bytes;
@@ -156,13 +140,14 @@ class FpsumModule {
   }
 }
 
-// Compiles and starts a module from its bytes, which it keeps (for a
-// worker's own instance).
+// Compiles and starts a module from its bytes, which it keeps.
 export async function instantiateModule(bytes) {
   return new FpsumModule(await WebAssembly.compile(bytes), bytes);
 }
 
-// The module inlined in `document`.
-export async function loadModule(document) {
-  return instantiateModule(await inlineBytes(document));
+// The module inlined in the page, as module_start.js began compiling it.
+export async function loadModule(window) {
+  const started = window.fpsumModuleStart;
+  if (!started) throw new Error("the page holds no module");
+  return new FpsumModule(await started.compiled, started.bytes);
 }

@@ -46,7 +46,8 @@ class RepeatWorker {
       this.running = this.waiting = null;
       if (request) this.ask(request);
     });
-    this.worker.postMessage({ moduleUrl: import.meta.resolve("fpsum/module.js"), bytes: this.module.bytes });
+    const worker = this.worker;
+    Promise.resolve(this.module.bytes).then((bytes) => worker.postMessage({ moduleUrl: import.meta.resolve("fpsum/module.js"), bytes }));
   }
 
   ask(request) {

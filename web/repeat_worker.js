@@ -7,7 +7,11 @@
 // { id, json, svg }: the module's replies of --repeat --json and of
 // --repeat --plot (null when the first refused the request).
 
-let started = null;
+// Requests may come before the module: they wait for it.
+let startWith = null;
+const started = new Promise((resolve) => {
+  startWith = resolve;
+});
 
 async function start(moduleUrl, bytes) {
   const api = await import(moduleUrl);
@@ -25,7 +29,7 @@ async function answer({ id, language, precision, x, a, count, flags }) {
 self.addEventListener("message", async (event) => {
   const message = event.data;
   if (message.bytes) {
-    started = start(message.moduleUrl, message.bytes);
+    startWith(start(message.moduleUrl, message.bytes));
     return;
   }
   self.postMessage(await answer(message));
