@@ -6,15 +6,24 @@
 # bytes. No SOURCE_DATE_EPOCH is passed down: each build takes its time from
 # the commit, as any build from a git checkout does. On a difference it shows
 # which part of the package differs. The two builds run side by side.
-# usage: packaging/check_reproducible.sh [COMMIT]
+# With --against DEB, a package already built from that commit in another
+# folder (the checkout's own build-program/, say) stands for the first build,
+# and only one fresh clone is built.
+# usage: packaging/check_reproducible.sh [--against DEB] [COMMIT]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+reference=""
+if [ "${1:-}" = --against ]; then
+  reference=$(realpath "$2")
+  shift 2
+fi
 commit=$(git rev-parse --verify "${1:-HEAD}^{commit}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unset SOURCE_DATE_EPOCH
 folders=("$work/a/fpsum" "$work/second-build/sources/fpsum-${commit:0:12}")
+[ -n "$reference" ] && folders=("${folders[1]}")
 
 build() {
   local folder=$1
@@ -38,6 +47,7 @@ for i in "${!pids[@]}"; do
 done
 
 debs=()
+[ -n "$reference" ] && debs+=("$reference")
 for folder in "${folders[@]}"; do
   debs+=("$(echo "$folder"/build-program/fpsum_*.deb)")
 done

@@ -155,6 +155,18 @@ TEST(Batch, TypedTextPairsAndLongExactCells) {
   EXPECT_GT(whole.out.size(), 10000u);
 }
 
+// Integers of a few significant digits are written with their own digits,
+// not padded with zeros after a shortest significand, whatever their
+// binary exponent.
+TEST(Batch, IntegerValuesKeepTheirDigits) {
+  const BatchRun result = run("d 1000000 0\nd 1e16 2\ns 100000008 8\ns 1e8 4\nh 2048 1\n", BatchOptions{.flushing = true, .row = {}, .jobs = 1});
+  ASSERT_TRUE(result.outcome.ok()) << result.err;
+  for (const char* cells : {",1000000,0,1000000,", ",1e16,2,10000000000000000,2,", ",100000008,8,100000008,8,",
+                            ",1e8,4,100000000,4,", ",2048,1,2048,1,"}) {
+    EXPECT_NE(result.out.find(cells), std::string::npos) << cells << "\n" << result.out;
+  }
+}
+
 // The value columns read back, with the C library's readers, to the very
 // value of the format: random bit patterns of all three formats.
 TEST(Batch, ValueColumnsReadBackToTheSameValue) {

@@ -86,12 +86,31 @@ ShortestDecimal without_trailing_zeros(ShortestDecimal d) {
   return d;
 }
 
+// Digits that every decimal keeps through the format and back: floor((p - 1)
+// log10 2). A value that some decimal of at most this many digits reads back
+// to lies within half a unit of that decimal's last digit (half its
+// spacing is wider than the value's rounding interval), so that decimal is
+// the value rounded to this many digits, padded with zeros.
+template <class T>
+constexpr int kSafeDigits = (FloatTraits<T>::kPrecision - 1) * 30103 / 100000;
+
 template <class T>
 ShortestDecimal shortest_of(const BinaryParts& parts, T magnitude) {
   if (parts.kind != BinaryParts::Kind::Finite) return {parts.negative, 0, 1, 0};
   constexpr int kFull = kRoundTripDigits<T>;
   const ShortDecimal full = truncate(parts, kFull);
-  int low = 1, high = kFull;  // kFull digits always read back
+  // The common case, a normal value typed with few digits: its rounding to
+  // the safe length reads back, and without its zeros it is the shortest. (A
+  // subnormal has fewer than p bits, and a rounding interval too wide for
+  // the argument.)
+  const Neighbours safe = neighbours(full, kSafeDigits<T>);
+  const bool normal = bit_length(parts.significand) == FloatTraits<T>::kPrecision;
+  if (normal && candidate_reads_back(nearer(safe), magnitude)) {
+    ShortestDecimal result = without_trailing_zeros(nearer(safe));
+    result.negative = parts.negative;
+    return result;
+  }
+  int low = normal ? kSafeDigits<T> + 1 : 1, high = kFull;  // kFull digits always read back
   while (low < high) {
     const int middle = (low + high) / 2;
     if (some_reads_back(neighbours(full, middle), magnitude)) {

@@ -5,15 +5,24 @@
 #include <cstdio>
 
 #include "decimal/decimal_digits.hpp"
-#include "explain/model/exact_of.hpp"
 #include "explain/view/shortest_text.hpp"
 
 namespace fpsum::explain {
 namespace {
 
 // 36 significant digits, d.ddd...e+N: enough to tell every two binary128
-// values apart.
+// values apart. The cut digits and what lies beyond them round in one step
+// (within the fast converter's 36 digits).
 constexpr int kQuadDigits = 36;
+
+std::string integer_text(u128 value) {
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+    value /= 10;
+  } while (value != 0);
+  return digits;
+}
 
 PlainNumber with_text(std::string_view text) {
   PlainNumber number;
@@ -24,7 +33,7 @@ PlainNumber with_text(std::string_view text) {
 PlainNumber quad_number(const Value& value) {
   const decimal::BinaryParts parts = parts_of(value);
   if (parts.kind == decimal::BinaryParts::Kind::Zero) return with_text(parts.negative ? "-0" : "0");
-  decimal::TruncatedDecimal truncated = decimal::truncated_decimal(parts, kQuadDigits + 1);
+  decimal::TruncatedDecimal truncated = decimal::truncated_decimal(parts, kQuadDigits);
   const decimal::DecimalDigits& digits = decimal::round_digits(truncated, kQuadDigits);
   PlainNumber number;
   char* out = number.text;
@@ -45,8 +54,13 @@ template <class T>
 PlainNumber shortest(T value, const Value& bits) {
   const std::string text = shortest_text(value);
   const bool padded = text.find_first_of(".e") == std::string::npos && text.size() > 1 && text.back() == '0';
-  if (padded) return with_text(decimal_expansion(exact_of(bits)));
-  return with_text(text);
+  if (!padded) return with_text(text);
+  // An integer of at most 17 digits: its significand shifted into place
+  // (to the right, its low bits all zero, where the exponent is negative).
+  const decimal::BinaryParts parts = parts_of(bits);
+  const u128 integer =
+      parts.exponent >= 0 ? parts.significand << parts.exponent : parts.significand >> -parts.exponent;
+  return with_text((parts.negative ? "-" : "") + integer_text(integer));
 }
 
 }  // namespace

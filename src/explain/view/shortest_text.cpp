@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "explain/view/shortest_text.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -8,25 +9,50 @@
 namespace fpsum::explain {
 namespace {
 
-// Built by appending: GCC 12 warns falsely (-Wrestrict) about the
-// concatenation of temporaries here.
-std::string plain(const std::string& digits, int exponent) {
-  std::string text;
+// The layout into a buffer of 32 characters, which the longest text
+// (a sign, 17 digits, a point and "e-324") fits: one string is made at the
+// end, since a table of values lays out six of these a row.
+struct Layout {
+  char text[32];
+  std::size_t size = 0;
+
+  void put(char c) { text[size++] = c; }
+  void put(const char* from, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) put(from[i]);
+  }
+  void zeros(std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) put('0');
+  }
+};
+
+void plain(Layout& out, const char* digits, std::size_t count, int exponent) {
   if (exponent < 0) {
-    text.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0').append(digits);
-    return text;
+    out.put("0.", 2);
+    out.zeros(static_cast<std::size_t>(-exponent - 1));
+    out.put(digits, count);
+    return;
   }
   const auto whole = static_cast<std::size_t>(exponent + 1);
-  if (digits.size() <= whole) return text.append(digits).append(whole - digits.size(), '0');
-  return text.append(digits, 0, whole).append(".").append(digits, whole);
+  if (count <= whole) {
+    out.put(digits, count);
+    out.zeros(whole - count);
+    return;
+  }
+  out.put(digits, whole);
+  out.put('.');
+  out.put(digits + whole, count - whole);
 }
 
-std::string scientific(const std::string& digits, int exponent) {
+void scientific(Layout& out, const char* digits, std::size_t count, int exponent) {
+  out.put(digits[0]);
+  if (count > 1) {
+    out.put('.');
+    out.put(digits + 1, count - 1);
+  }
   char power[16];
-  std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
-  std::string text(1, digits[0]);
-  if (digits.size() > 1) text.append(".").append(digits, 1);
-  return text.append(power);
+  const int length =
+      std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+  out.put(power, static_cast<std::size_t>(length));
 }
 
 // Infinities and NaNs by their bits; an empty text for finite values.
@@ -50,10 +76,20 @@ std::string text_of(T value) {
 }  // namespace
 
 std::string shortest_layout(const decimal::ShortestDecimal& decimal, int precision) {
-  const std::string digits = std::to_string(decimal.digits);
-  const bool use_plain = decimal.exponent >= -4 && decimal.exponent < precision;
-  std::string text = decimal.negative ? "-" : "";
-  return text.append(use_plain ? plain(digits, decimal.exponent) : scientific(digits, decimal.exponent));
+  char digits[24];
+  std::size_t count = 0;
+  for (std::uint64_t rest = decimal.digits; count == 0 || rest != 0; rest /= 10) {
+    digits[count++] = static_cast<char>('0' + rest % 10);
+  }
+  std::reverse(digits, digits + count);
+  Layout out;
+  if (decimal.negative) out.put('-');
+  if (decimal.exponent >= -4 && decimal.exponent < precision) {
+    plain(out, digits, count, decimal.exponent);
+  } else {
+    scientific(out, digits, count, decimal.exponent);
+  }
+  return std::string(out.text, out.size);
 }
 
 std::string shortest_text(double value) { return text_of(value); }
