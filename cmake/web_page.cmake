@@ -39,13 +39,16 @@ if(missing)
 endif()
 
 set(FPSUM_WEB_PAGE_BUILT ON)
-# The page's build is configured and built at every build; make finds it up
-# to date in a second when nothing changed.
-add_custom_target(fpsum_web_page ALL
-                  COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} -B ${FPSUM_WEB_PAGE_DIR} -G ${CMAKE_GENERATOR}
-                          --toolchain ${PROJECT_SOURCE_DIR}/cmake/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=Release
-                          --log-level=WARNING
-                  COMMAND ${CMAKE_COMMAND} --build ${FPSUM_WEB_PAGE_DIR}
-                  COMMENT "Building the web page: ${FPSUM_WEB_PAGE_DIR}/fpsum.html"
-                  VERBATIM)
+# The page's own build, cross-compiled; it is built at every build (make finds
+# it up to date in a second when nothing changed) and shares make's job
+# slots with this one.
+include(ExternalProject)
+ExternalProject_Add(fpsum_web_page
+                    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+                    BINARY_DIR ${FPSUM_WEB_PAGE_DIR}
+                    PREFIX ${PROJECT_BINARY_DIR}/web-page-steps
+                    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/wasm32-wasi.cmake
+                               -DCMAKE_BUILD_TYPE=Release --log-level=WARNING
+                    INSTALL_COMMAND ""
+                    BUILD_ALWAYS ON)
 install(FILES ${FPSUM_WEB_PAGE_DIR}/fpsum.html DESTINATION ${CMAKE_INSTALL_DATADIR}/fpsum)
