@@ -27,7 +27,8 @@ routines and shows why a was absorbed or not: the values with all their
 digits and bit fields, the neighbours of x, the alignment of the
 significands and the rounding verdict. It also runs experiments in batches
 (CSV or JSON rows) and draws the staircase of (x + a) - x as SVG, in
-Romanian or English.")
+Romanian or English. The web page /usr/share/fpsum/fpsum.html, the same
+routines built for WebAssembly, does all of this in any current browser.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -3,7 +3,8 @@
 # Installs the Debian packages that one use of the sources needs, those that
 # are missing only; with everything there it does nothing and says nothing.
 #   program    build and run the program
-#   package    also build the Debian package and check it with lintian
+#   package    also build the Debian package, with the web page, and check
+#              it with lintian
 #   tests      also build and run every test (the web page's included)
 #   bench      the program's packages and Google Benchmark
 #   hardening  the sanitizer build and the fuzz targets (clang 14)
@@ -18,16 +19,18 @@ package_packages=(dpkg-dev file lintian)
 test_packages=(libgtest-dev libgmock-dev valgrind libxml2-utils python3 libgmp-dev)
 bench_packages=(libbenchmark-dev)
 hardening_packages=(clang-14 libclang-rt-14-dev)
-web_packages=(clang-19 lld-19 libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 wasi-libc
-              chromium nodejs npm python3)
+web_build_packages=(clang-19 lld-19 libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 wasi-libc
+                    python3)
+web_test_packages=(chromium nodejs npm)
 
 case "${1:-}" in
   program) wanted=("${program_packages[@]}") ;;
-  package) wanted=("${program_packages[@]}" "${package_packages[@]}") ;;
-  tests) wanted=("${program_packages[@]}" "${package_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
+  package) wanted=("${program_packages[@]}" "${package_packages[@]}" "${web_build_packages[@]}") ;;
+  tests) wanted=("${program_packages[@]}" "${package_packages[@]}" "${test_packages[@]}" "${web_build_packages[@]}"
+                 "${web_test_packages[@]}") ;;
   bench) wanted=("${program_packages[@]}" "${bench_packages[@]}") ;;
   hardening) wanted=("${program_packages[@]}" "${hardening_packages[@]}") ;;
-  web) wanted=("${program_packages[@]}" "${web_packages[@]}") ;;
+  web) wanted=("${program_packages[@]}" "${web_build_packages[@]}" "${web_test_packages[@]}") ;;
   *)
     echo "usage: $0 program|package|tests|bench|hardening|web" >&2
     exit 2

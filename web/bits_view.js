@@ -7,7 +7,7 @@
 import { FLUSH } from "fpsum/module.js";
 
 // Exponent widths of the formats; the fraction is the rest.
-const EXPONENT_BITS = { single: 8, double: 11, quad: 15 };
+const EXPONENT_BITS = { single: 8, double: 11, quad: 15, half: 5, bfloat16: 8 };
 
 function fieldOf(index, precision) {
   if (index === 0) return "sign";
@@ -31,26 +31,31 @@ export class BitsView {
     this.store = store;
     this.container = document.getElementById("bit-rows");
     this.focusAfterDraw = null;
-    this.drawnPrecision = null;
+    this.drawn = null;
+  }
+
+  setLanguage(words) {
+    this.words = words;
   }
 
   show(state) {
     const reply = this.module.bits(state.precision, state.x, state.a || "0", state.ftz ? FLUSH : 0);
     if (reply.status !== 0) {
       const note = this.document.createElement("p");
-      note.textContent = "The bits show once x and a can be read.";
+      note.textContent = this.words.t("The bits show once x and a can be read.");
       this.container.replaceChildren(note);
       return;
     }
     const rows = parseLines(reply.output);
-    const aName = rows.a_is_ulp === "1" ? "a (ulp(x), for a = 0)" : "a";
-    if (this.drawnPrecision !== state.precision || !this.container.querySelector(".bit-row")) {
+    const aName = rows.a_is_ulp === "1" ? this.words.t("a (ulp(x), for a = 0)") : "a";
+    const drawn = `${state.precision} ${this.words.language}`;
+    if (this.drawn !== drawn || !this.container.querySelector(".bit-row")) {
       this.container.replaceChildren(
         this.row("x", "x", rows.x, state.precision, true),
         this.row("a", aName, rows.a, state.precision, true),
-        this.row("x+a", "x + a, rounded", rows["x+a"], state.precision, false),
+        this.row("x+a", this.words.t("x + a, rounded"), rows["x+a"], state.precision, false),
       );
-      this.drawnPrecision = state.precision;
+      this.drawn = drawn;
     } else {
       // The same cells with new digits: typing redraws nothing else.
       this.update("x", rows.x, state.precision);
@@ -100,7 +105,7 @@ export class BitsView {
   }
 
   label(name, index, precision, digit) {
-    return `${name} ${fieldOf(index, precision)} bit ${index}: ${digit}, flip`;
+    return this.words.t("{} {} bit {}: {}, flip", name, this.words.t(fieldOf(index, precision)), index, digit);
   }
 
   cell(name, digit, index, precision, flippable) {

@@ -25,6 +25,8 @@ export class FormView {
     this.inputs = { x: document.getElementById("x"), a: document.getElementById("a") };
     this.messages = { x: document.getElementById("x-message"), a: document.getElementById("a-message") };
     this.ftz = document.getElementById("ftz");
+    this.language = document.getElementById("language");
+    this.language.addEventListener("change", () => store.update({ lang: this.language.value }));
     for (const radio of this.radios) {
       radio.addEventListener("change", () => store.update({ precision: radio.value }));
     }
@@ -52,6 +54,10 @@ export class FormView {
       return;
     }
     this.store.update({ [target]: reply.output });
+  }
+
+  setLanguage(words) {
+    this.language.value = words.language;
   }
 
   // Shows the state, and the complaints of the explanation's reply.

@@ -1,41 +1,24 @@
 // SPDX-License-Identifier: MIT
-// The WebAssembly module's interface: loads the module inlined in the page,
-// supplies the three WASI calls its C library links (none is reached: the
-// module writes only to memory), and wraps each export in a function that
-// takes and returns JavaScript strings.
+// The WebAssembly module's interface: takes the module that module_start.js
+// began compiling from the page, supplies the three WASI calls its C
+// library links (none is reached: the module writes only to memory), and
+// wraps each export in a function that takes and returns JavaScript strings.
 
 const WASI_BADF = 8;
 const WASI_SPIPE = 70;
 
 // Precision numbers of the module's exports.
-export const PRECISIONS = Object.freeze({ single: 0, double: 1, quad: 2 });
+export const PRECISIONS = Object.freeze({ single: 0, double: 1, quad: 2, half: 3, bfloat16: 4 });
 
 // Request flags, as fpsum-explain's options set them.
 export const FLUSH = 1;       // without --no-ftz
 export const ALL_DIGITS = 2;  // --all-digits
 export const EXACT = 4;       // --exact
-export const JSON_LINES = 8;  // --json
+export const JSON_LINES = 8;  // --json: JSON lines of a batch, the JSON object of an explanation
+export const PLOT = 32;       // --plot: the SVG picture of a running sum
 
 // Steps of fpsum_step.
 export const STEP = Object.freeze({ below: 0, above: 1, ulp: 2, halfUlp: 3 });
-
-// The module's bytes: gzip-compressed, base64 text in the page's element
-// #fpsum-module.
-async function inlineBytes(document) {
-  const element = document.getElementById("fpsum-module");
-  if (!element) throw new Error("the page holds no module");
-  const text = element.textContent.trim();
-  let packed;
-  if (typeof Uint8Array.fromBase64 === "function") {
-    packed = Uint8Array.fromBase64(text);
-  } else {
-    const binary = atob(text);
-    packed = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; i++) packed[i] = binary.charCodeAt(i);
-  }
-  const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
-  return new Uint8Array(await new Response(unpacked).arrayBuffer());
-}
 
 function wasiImports() {
   return {
@@ -59,9 +42,13 @@ function start(compiled) {
 // module stop on a fault (memory exhausted by a huge sheet), the call
 // answers with a complaint and a fresh instance serves the next one.
 class FpsumModule {
-  constructor(compiled) {
+  // `bytes`: the module's bytes, or a promise of them (for a worker's own
+  // instance).
+  constructor(compiled, bytes) {
     this.compiled = compiled;
+    this.bytes = bytes;
     this.exports = start(compiled);
+    this.language = "en";
     this.encoder = new TextEncoder();
     this.decoder = new TextDecoder();
   }
@@ -105,6 +92,7 @@ class FpsumModule {
       return reply;
     } catch (error) {
       this.exports = start(this.compiled);
+      if (this.language !== "en") this.setLanguage(this.language);
       return { status: 1, output: "", errors: `fpsum-explain: the module stopped (${error.message})\n` };
     }
   }
@@ -122,6 +110,12 @@ class FpsumModule {
   plot(precision, x, flags) {
     return this.call("fpsum_plot", PRECISIONS[precision], x, flags);
   }
+  // fpsum-explain --repeat COUNT: the running sum's text, its JSON
+  // (JSON_LINES) or its picture (PLOT). Status 0, or 1 (x unreadable) + 2
+  // (a unreadable) + 4 (COUNT not a count).
+  repeat(precision, x, a, count, flags) {
+    return this.call("fpsum_repeat", PRECISIONS[precision], x, a, count, flags);
+  }
   // A value from x (STEP), as a text that reads back as it.
   step(precision, x, which, flags) {
     return this.call("fpsum_step", PRECISIONS[precision], x, which, flags);
@@ -134,14 +128,26 @@ class FpsumModule {
   fromBits(precision, digits) {
     return this.call("fpsum_from_bits", PRECISIONS[precision], digits);
   }
+  // Every message from here on in `language` ("en", "ro"), as --lang sets
+  // it; status 1 when the module has no catalog for it.
+  setLanguage(language) {
+    this.language = language;
+    return this.call("fpsum_set_language", language);
+  }
+  // The catalog's translations of English messages, in the language set.
+  translate(messages) {
+    return this.call("fpsum_translate", messages.join("\n")).output.split("\n").slice(0, messages.length);
+  }
 }
 
-// Compiles and starts a module from its bytes.
+// Compiles and starts a module from its bytes, which it keeps.
 export async function instantiateModule(bytes) {
-  return new FpsumModule(await WebAssembly.compile(bytes));
+  return new FpsumModule(await WebAssembly.compile(bytes), bytes);
 }
 
-// The module inlined in `document`.
-export async function loadModule(document) {
-  return instantiateModule(await inlineBytes(document));
+// The module inlined in the page, as module_start.js began compiling it.
+export async function loadModule(window) {
+  const started = window.fpsumModuleStart;
+  if (!started) throw new Error("the page holds no module");
+  return new FpsumModule(await started.compiled, started.bytes);
 }

@@ -18,19 +18,27 @@ export class PlotView {
     this.container.addEventListener("click", (event) => this.click(event));
   }
 
+  setLanguage(words) {
+    this.words = words;
+  }
+
   // Draws again only when the picture changes: a moves nothing in it.
   show(state) {
-    const key = `${state.precision}\n${state.x}\n${state.ftz}`;
+    const key = `${state.precision}\n${state.x}\n${state.ftz}\n${state.lang}`;
     if (key === this.drawn) return;
     this.drawn = key;
     const reply = this.module.plot(state.precision, state.x, state.ftz ? FLUSH : 0);
     this.container.replaceChildren();
     this.message.textContent = reply.status === 0 ? "" : reply.errors.replace(/^fpsum-explain: /gm, "").trim();
     if (reply.status !== 0) return;
-    const svg = new DOMParser().parseFromString(reply.output, "image/svg+xml").documentElement;
+    // Parsed by the HTML parser into an inert template: twice as fast as
+    // DOMParser and an import, which matters at every keystroke in x.
+    const template = this.document.createElement("template");
+    template.innerHTML = reply.output;
+    const svg = template.content.querySelector("svg");
     svg.setAttribute("role", "img");
-    svg.setAttribute("aria-label", svg.querySelector("title")?.textContent ?? "staircase");
-    this.container.append(this.document.importNode(svg, true));
+    svg.setAttribute("aria-label", svg.querySelector("title")?.textContent ?? this.words.t("staircase"));
+    this.container.append(svg);
   }
 
   click(event) {

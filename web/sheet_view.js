@@ -61,9 +61,19 @@ export class SheetView {
     } else {
       this.fileText = text;
       this.text.value = "";
-      this.text.placeholder = `${file.name}: ${lines} lines, too many to show here; the table and the downloads hold them all. Type here to start a new sheet.`;
+      this.text.placeholder = this.words.t(
+        "{}: {} lines, too many to show here; the table and the downloads hold them all. Type here to start a new sheet.",
+        file.name,
+        lines,
+      );
     }
     this.run();
+  }
+
+  // The complaints and the summary in the new language.
+  setLanguage(words) {
+    this.words = words;
+    if (this.sheet() !== "") this.run();
   }
 
   // The flush-to-zero switch changed: a sheet shown is done again.
@@ -78,10 +88,11 @@ export class SheetView {
     const lines = reply.output.split("\n").filter((line) => line !== "");
     const complaints = reply.errors.split("\n").filter((line) => line !== "");
     const rows = Math.max(0, lines.length - 1);
+    const words = this.words;
     this.summary.textContent =
-      `${rows} experiment${rows === 1 ? "" : "s"}` +
-      (complaints.length ? `, ${complaints.length} line${complaints.length === 1 ? "" : "s"} not read` : "") +
-      (rows > SHOWN_ROWS ? ` (the first ${SHOWN_ROWS} shown; the downloads hold all)` : "");
+      words.plural("{} experiment", "{} experiments", rows) +
+      (complaints.length ? ", " + words.plural("{} line not read", "{} lines not read", complaints.length) : "") +
+      (rows > SHOWN_ROWS ? " " + words.t("(the first {} shown; the downloads hold all)", SHOWN_ROWS) : "");
     this.complaints.replaceChildren(
       ...complaints.slice(0, SHOWN_ROWS).map((line) => {
         const item = this.document.createElement("li");

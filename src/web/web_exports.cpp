@@ -49,7 +49,7 @@ FPSUM_EXPORT(fpsum_errors) const char* fpsum_errors() { return last_reply.errors
 FPSUM_EXPORT(fpsum_errors_size) std::size_t fpsum_errors_size() { return last_reply.errors.size(); }
 
 // The requests of web_requests.hpp; `flags` are its kFlush, kAllDigits,
-// kExact, kJson and kTerse.
+// kExact, kJson, kTerse and kPlot.
 FPSUM_EXPORT(fpsum_explain)
 int fpsum_explain(int precision_number, const char* x, std::size_t x_size, const char* a, std::size_t a_size,
                   unsigned flags) {
@@ -64,6 +64,13 @@ int fpsum_batch(const char* sheet, std::size_t sheet_size, const char* name, std
 FPSUM_EXPORT(fpsum_plot)
 int fpsum_plot(int precision_number, const char* x, std::size_t x_size, unsigned flags) {
   return keep(fpsum::web::plot(precision(precision_number), text(x, x_size), flags));
+}
+
+FPSUM_EXPORT(fpsum_repeat)
+int fpsum_repeat(int precision_number, const char* x, std::size_t x_size, const char* a, std::size_t a_size,
+                 const char* count, std::size_t count_size, unsigned flags) {
+  return keep(fpsum::web::repeat(precision(precision_number), text(x, x_size), text(a, a_size),
+                                 text(count, count_size), flags));
 }
 
 // `which`: 0 the neighbour below x, 1 above, 2 ulp(x), 3 half of ulp(x).
@@ -82,4 +89,14 @@ int fpsum_bits(int precision_number, const char* x, std::size_t x_size, const ch
 FPSUM_EXPORT(fpsum_from_bits)
 int fpsum_from_bits(int precision_number, const char* digits, std::size_t size) {
   return keep(fpsum::web::from_bits(precision(precision_number), text(digits, size)));
+}
+
+FPSUM_EXPORT(fpsum_set_language)
+int fpsum_set_language(const char* language, std::size_t size) {
+  return keep(fpsum::web::set_language(text(language, size)));
+}
+
+FPSUM_EXPORT(fpsum_translate)
+int fpsum_translate(const char* messages, std::size_t size) {
+  return keep(fpsum::web::translate(text(messages, size)));
 }

@@ -7,14 +7,20 @@
 #include <cstdlib>
 
 #include "explain/batch.hpp"
+#include "explain/lang/language.hpp"
+#include "explain/lang/translate.hpp"
 #include "explain/model/exact_of.hpp"
 #include "explain/model/experiment_run.hpp"
 #include "explain/model/explanation.hpp"
 #include "explain/model/number_argument.hpp"
+#include "explain/model/repeat_explanation.hpp"
 #include "explain/model/shown_text.hpp"
 #include "explain/plot_request.hpp"
 #include "explain/view/explanation_json.hpp"
 #include "explain/view/explanation_text.hpp"
+#include "explain/view/repeat_json.hpp"
+#include "explain/view/repeat_plot.hpp"
+#include "explain/view/repeat_text.hpp"
 #include "fpkernel/fp_mode.hpp"
 #include "web/value_text.hpp"
 
@@ -39,7 +45,7 @@ bool read_operand(std::string_view text, Format format, std::string_view role, V
     complain(reply, std::string(role) + " " + explain::quoted_text(text) + ": " + error);
     return false;
   }
-  if (!warning.empty()) complain(reply, "warning: " + std::string(role) + ": " + warning);
+  if (!warning.empty()) complain(reply, explain::fill(explain::tr("warning: {}: {}"), role, warning));
   return true;
 }
 
@@ -50,6 +56,17 @@ int read_operands(Format format, std::string_view x_text, std::string_view a_tex
   const bool x_read = read_operand(x_text, format, "x", x, reply);
   const bool a_read = read_operand(a_text, format, "a", a, reply);
   return (x_read ? 0 : 1) + (a_read ? 0 : 2);
+}
+
+// An explanation's or a running sum's request with the operands' texts and
+// the flushing asked for.
+template <class Request>
+Request request_for(std::string_view x, std::string_view a, unsigned flags) {
+  Request request;
+  request.x_text = x;
+  request.a_text = a;
+  request.flushing = (flags & kFlush) != 0;
+  return request;
 }
 
 // A stream writing into memory; its bytes are taken when it is closed.
@@ -83,10 +100,7 @@ class MemoryStream {
 Reply explain(Format format, std::string_view x, std::string_view a, unsigned flags) {
   set_mode(flags);
   Reply reply;
-  explain::ExplainRequest request;
-  request.x_text = x;
-  request.a_text = a;
-  request.flushing = (flags & kFlush) != 0;
+  auto request = request_for<explain::ExplainRequest>(x, a, flags);
   reply.status = read_operands(format, x, a, request.x, request.typed_a, reply);
   if (reply.status != 0) return reply;
   const explain::Explanation explanation = explain::explain(request);
@@ -120,7 +134,7 @@ Reply batch(std::string_view sheet, std::string_view name, unsigned flags) {
   std::fclose(input);
   reply.output = output.take();
   reply.errors = errors.take();
-  if (outcome.read_failed) complain(reply, explain::quoted_text(name) + ": read error");
+  if (outcome.read_failed) complain(reply, explain::fill(explain::tr("{}: read error"), explain::quoted_text(name)));
   reply.status = outcome.ok() ? 0 : 1;
   return reply;
 }
@@ -137,6 +151,29 @@ Reply plot(Format format, std::string_view x_text, unsigned flags) {
     complain(reply, error);
     reply.status = 1;
   }
+  return reply;
+}
+
+Reply repeat(Format format, std::string_view x, std::string_view a, std::string_view count, unsigned flags) {
+  set_mode(flags);
+  Reply reply;
+  auto request = request_for<explain::RepeatRequest>(x, a, flags);
+  reply.status = read_operands(format, x, a, request.x, request.a, reply);
+  if (!explain::read_repeat_count(count, request.count)) {
+    complain(reply, explain::fill(explain::tr("--repeat takes a whole number from 1 to {}"),
+                                  std::to_string(explain::kMaxRepeatCount)));
+    reply.status += 4;
+  }
+  if (reply.status != 0) return reply;
+  if ((flags & kPlot) != 0) {
+    reply.output = explain::repeat_plot_svg(request);
+    return reply;
+  }
+  const explain::RepeatExplanation explanation = explain::explain_repeat(request);
+  reply.output = (flags & kJson) != 0
+                     ? explain::repeat_json(explanation)
+                     : explain::repeat_text(explanation, {.all_digits = (flags & kAllDigits) != 0,
+                                                          .terse = (flags & kTerse) != 0});
   return reply;
 }
 
@@ -179,6 +216,26 @@ Reply bits(Format format, std::string_view x_text, std::string_view a_text, unsi
   const explain::ExperimentResult result = explain::run_experiment(x, a);
   reply.output = "x " + bit_digits(result.x) + "\na " + bit_digits(result.a) + "\nx+a " +
                  bit_digits(result.x_plus_a) + "\na_is_ulp " + (result.a_is_ulp ? "1" : "0") + "\n";
+  return reply;
+}
+
+Reply set_language(std::string_view asked) {
+  explain::choose_language(asked);
+  Reply reply;
+  reply.output = explain::language_in_use();
+  reply.status = reply.output == asked ? 0 : 1;
+  return reply;
+}
+
+Reply translate(std::string_view messages) {
+  Reply reply;
+  while (!messages.empty()) {
+    const std::size_t end = messages.find('\n');
+    reply.output += explain::tr(std::string(messages.substr(0, end)).c_str());
+    reply.output += '\n';
+    if (end == std::string_view::npos) break;
+    messages.remove_prefix(end + 1);
+  }
   return reply;
 }
 

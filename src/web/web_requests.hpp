@@ -22,6 +22,7 @@ inline constexpr unsigned kAllDigits = 2;  // --all-digits
 inline constexpr unsigned kExact = 4;      // --exact
 inline constexpr unsigned kJson = 8;       // --json
 inline constexpr unsigned kTerse = 16;     // --terse
+inline constexpr unsigned kPlot = 32;      // --plot: the picture instead of the text
 
 // Every request sets the floating-point mode that kFlush names first, as
 // fpsum-explain does at start-up. Operands are read as fpsum-explain reads
@@ -42,6 +43,12 @@ Reply batch(std::string_view sheet, std::string_view name, unsigned flags);
 // 1 as its exit status.
 Reply plot(explain::Format format, std::string_view x, unsigned flags);
 
+// `fpsum-explain --repeat COUNT PRECISION X A`: the running sum's text (its
+// JSON with kJson, the SVG of its --plot with kPlot). Status 0, or the sum of
+// 1 (x unreadable), 2 (a unreadable) and 4 (COUNT not a whole number from 1
+// to the largest count), each with the program's line in `errors`.
+Reply repeat(explain::Format format, std::string_view x, std::string_view a, std::string_view count, unsigned flags);
+
 // A value derived from x, as a text that reads back as exactly that value
 // (see value_text): the neighbour below or above x, the ulp(x) that fpsum
 // computes and shows, half of it. Status 1 when x is unreadable, or has no
@@ -54,6 +61,15 @@ Reply step(explain::Format format, std::string_view x, Step which, unsigned flag
 // use it: ulp(x) when a compares equal to 0, when "a_is_ulp 1" follows)
 // and "x+a ...". Status as for explain; nothing in `output` unless 0.
 Reply bits(explain::Format format, std::string_view x, std::string_view a, unsigned flags);
+
+// Every message from here on in `language` ("ro"; "en" the English ones as
+// written), chosen as fpsum-explain --lang chooses it. The language now in
+// use in `output`; status 1 when it is not the one asked for (no catalog).
+Reply set_language(std::string_view language);
+
+// The messages of the catalog in the language in use: each line of
+// `messages` (an English message as written) translated, one a line.
+Reply translate(std::string_view messages);
 
 // The value whose bit pattern `digits` spells, as a text that reads back as
 // it. Status 1 when `digits` are not the format's width of '0' and '1'.

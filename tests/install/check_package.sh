@@ -9,10 +9,11 @@
 # PROGRAMS, MANUAL_PAGES and CATALOGS are lists separated by blanks: program
 # names, manual pages as paths in man/ (fpsum.1, ro/fpsum-explain.1) whose
 # filled-in text is in BUILD_DIR/man, and the languages of the message
-# catalogs (none when gettext was missing).
-# usage: check_package.sh SOURCE_DIR BUILD_DIR SCRATCH VERSION PROGRAMS MANUAL_PAGES CATALOGS
+# catalogs (none when gettext was missing). WEB_PAGE is ON when the build
+# made the web page, which the package then holds.
+# usage: check_package.sh SOURCE_DIR BUILD_DIR SCRATCH VERSION PROGRAMS MANUAL_PAGES CATALOGS WEB_PAGE
 set -eu
-source_dir=$1 build_dir=$2 scratch=$3 version=$4 programs=$5 manual_pages=$6 catalogs=$7
+source_dir=$1 build_dir=$2 scratch=$3 version=$4 programs=$5 manual_pages=$6 catalogs=$7 web_page=$8
 
 fail() {
   echo "package check: $*" >&2
@@ -69,6 +70,9 @@ expected="$scratch/expected" listed="$scratch/listed"
   for language in $catalogs; do
     echo "-rw-r--r-- root/root ./usr/share/locale/$language/LC_MESSAGES/fpsum-explain.mo"
   done
+  if [ "$web_page" = ON ]; then
+    echo "-rw-r--r-- root/root ./usr/share/fpsum/fpsum.html"
+  fi
   echo "-rw-r--r-- root/root ./usr/share/doc/fpsum/README.md.gz"
   echo "-rw-r--r-- root/root ./usr/share/doc/fpsum/changelog.gz"
   echo "-rw-r--r-- root/root ./usr/share/doc/fpsum/copyright"
@@ -93,6 +97,10 @@ for page in $manual_pages; do
 done
 gzip -d -c "$root/usr/share/doc/fpsum/changelog.gz" | cmp -s - "$source_dir/NEWS" ||
   fail "changelog.gz is not NEWS gzipped"
+if [ "$web_page" = ON ]; then
+  cmp -s "$root/usr/share/fpsum/fpsum.html" "$build_dir/web-page/fpsum.html" ||
+    fail "/usr/share/fpsum/fpsum.html is not the page the build made"
+fi
 # The unpacked companion finds its catalogs in the package's own tree.
 for language in $catalogs; do
   env -i "$root/usr/bin/fpsum-explain" --lang "$language" --help >"$scratch/help.$language"

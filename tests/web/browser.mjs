@@ -30,14 +30,16 @@ const CHROMIUM_ARGS = [
   "--disable-sync",
 ];
 
-// A browser context on a profile of its own, removed when closed.
-export async function startBrowser(viewport = { width: 1280, height: 800 }) {
+// A browser context on a profile of its own, removed when closed; its
+// languages those of `locale`.
+export async function startBrowser(viewport = { width: 1280, height: 800 }, locale = "en-US") {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "fpsum-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: CHROMIUM,
     headless: true,
     args: CHROMIUM_ARGS,
     viewport,
+    locale,
     acceptDownloads: true,
   });
   return {

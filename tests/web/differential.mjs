@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page's module against native fpsum-explain, over random experiments
-// with a fixed seed: the explanation's text (or the complaint about an
-// unreadable number), the class sheet's CSV and JSON bytes with and without
+// with a fixed seed: the explanation's text and its JSON object, in English
+// and in Romanian (or the complaint about an unreadable number), the class sheet's CSV and JSON bytes with and without
 // --exact, and the staircase's SVG, all byte for byte; and the page's own
 // conversions (bit patterns, neighbours, ulp) against exact patterns.
 //
@@ -17,15 +17,17 @@ import os from "node:os";
 import path from "node:path";
 import { Checks, inPool, openPage, runNative, runNativeMany, startBrowser, watchPage } from "./browser.mjs";
 import {
-  FORMATS, Random, fieldsOf, patternDigits, patternOf, patternText, quantumOf, randomExperiments, widthOf,
+  FORMATS, REPEAT_EDGES, Random, fieldsOf, patternDigits, patternOf, patternText, quantumOf, randomCount, randomExperiments,
+  widthOf,
 } from "./experiments.mjs";
 
 const [pagePath, nativeProgram, nativeRuns, part] = process.argv.slice(2);
-const EXPERIMENTS = 2400;
+const EXPERIMENTS = 3000;
 const PLOTS = 300;
+const REPEATS = 400;
 const SAMPLE = 60;  // runs of the program itself
 const SEED = 20261215;
-const FLUSH = 1, EXACT = 4, JSON_LINES = 8;
+const FLUSH = 1, EXACT = 4, JSON_LINES = 8, PLOT = 32;
 
 const checks = new Checks(`web differential, ${part}`);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "fpsum-web-differential-"));
@@ -38,22 +40,40 @@ await openPage(page, pagePath);
 // The module's replies for a list of calls [method, ...args], in the page.
 const inPage = (calls) => page.evaluate((list) => list.map(([method, ...args]) => window.fpsum[method](...args)), calls);
 
+// Each experiment's explanation as text and as JSON (--json), in English,
+// and for every fourth one as JSON in Romanian (--lang ro --json). The
+// language is always named: explain_runs's runs share one environment,
+// which a run in Romanian leaves set.
 async function compareExplanations(experiments) {
-  const argumentsOf = ({ precision, x, a, ftz }) => [...(ftz ? [] : ["--no-ftz"]), "--", precision, x, a];
-  const natives = await runNativeMany(nativeRuns, experiments.map(argumentsOf));
-  const sample = await inPool(experiments.slice(0, SAMPLE), 4, (e) => runNative(nativeProgram, argumentsOf(e)));
-  sample.forEach((run, i) => checks.equal(JSON.stringify(natives[i]), JSON.stringify(run), `explain_runs is the program: ${JSON.stringify(experiments[i])}`));
-  const replies = [];
-  for (let start = 0; start < experiments.length; start += 400) {
-    const slice = experiments.slice(start, start + 400);
-    replies.push(...(await inPage(slice.map(({ precision, x, a, ftz }) => ["explain", precision, x, a, ftz ? FLUSH : 0]))));
-  }
+  const runs = [];
   experiments.forEach((experiment, i) => {
+    runs.push({ experiment, options: ["--lang", "en"], flags: 0, language: "en" });
+    runs.push({ experiment, options: ["--lang", "en", "--json"], flags: JSON_LINES, language: "en" });
+    if (i % 4 === 0) runs.push({ experiment, options: ["--lang", "ro", "--json"], flags: JSON_LINES, language: "ro" });
+  });
+  const argumentsOf = ({ experiment: { precision, x, a, ftz }, options }) => [
+    ...options, ...(ftz ? [] : ["--no-ftz"]), "--", precision, x, a,
+  ];
+  const natives = await runNativeMany(nativeRuns, runs.map(argumentsOf));
+  const sample = await inPool(runs.slice(0, SAMPLE), 4, (run) => runNative(nativeProgram, argumentsOf(run)));
+  sample.forEach((run, i) => checks.equal(JSON.stringify(natives[i]), JSON.stringify(run), `explain_runs is the program: ${argumentsOf(runs[i]).join(" ")}`));
+  const replies = [];
+  for (const language of ["en", "ro"]) {
+    const mine = runs.map((run, i) => ({ run, i })).filter(({ run }) => run.language === language);
+    await inPage([["setLanguage", language]]);
+    for (let start = 0; start < mine.length; start += 400) {
+      const slice = mine.slice(start, start + 400);
+      const calls = slice.map(({ run: { experiment: { precision, x, a, ftz }, flags } }) => ["explain", precision, x, a, flags | (ftz ? FLUSH : 0)]);
+      (await inPage(calls)).forEach((reply, k) => (replies[slice[k].i] = reply));
+    }
+  }
+  await inPage([["setLanguage", "en"]]);
+  runs.forEach((run, i) => {
     const native = natives[i];
     const reply = replies[i];
-    const what = `explain ${JSON.stringify(experiment)}`;
+    const what = `explain ${argumentsOf(run).join(" ")}`;
     if (native.status === 0) {
-      checks.equal(reply.status, 0, `${what}: status`) && checks.equal(reply.output, native.stdout, `${what}: text`);
+      checks.equal(reply.status, 0, `${what}: status`) && checks.equal(reply.output, native.stdout, `${what}: output`);
     } else {
       checks.ok(reply.status !== 0, `${what}: refused like the program (status ${native.status})`);
       // The module reports both operands where the program stops at the first.
@@ -63,15 +83,17 @@ async function compareExplanations(experiments) {
 }
 
 // One sheet per flush-to-zero setting, with every experiment whose numbers
-// are single tokens, in the letters the dialogue takes, and lines that are
-// blank, comments or malformed.
+// are single tokens, in the letters the batch takes, now and then as a
+// running sum (repeat N P X A), and lines that are blank, comments or
+// malformed.
 function sheets(experiments) {
-  const letters = { single: ["s", "S"], double: ["d", "D", "8"], quad: ["q", "Q"] };
+  const letters = { single: ["s", "S"], double: ["d", "D", "8"], quad: ["q", "Q"], half: ["h", "H"], bfloat16: ["b", "B"] };
   const random = new Random(SEED + 1);
   const lines = { true: [], false: [] };
   for (const { precision, x, a, ftz } of experiments) {
     if (!x || !a || /\s/.test(x + a)) continue;
-    lines[ftz].push(`${random.pick(letters[precision])} ${x} ${a}`);
+    const repeat = random.below(12) === 0 ? `repeat ${1 + random.below(1000)} ` : "";
+    lines[ftz].push(`${repeat}${random.pick(letters[precision])} ${x} ${a}`);
     if (random.below(40) === 0) lines[ftz].push(random.pick(["", "# a comment", "sd 1 2", "s", "s 1 2 3", "  d 1e16 1  # trailing"]));
   }
   return [true, false].map((ftz) => ({ ftz, text: lines[ftz].join("\n") + "\n" }));
@@ -102,6 +124,64 @@ async function compareBatches(experiments) {
       checks.equal(reply.errors, native.stderr, `${what}: complaints`);
     }
   }
+}
+
+// A sheet's complaints in Romanian, as --lang ro writes them.
+async function compareRomanianBatch() {
+  const text = "s 1e8 4\nsd 1 2\ns 1..2 3\nq 1,5 0\nd 1e16\n";
+  const file = path.join(work, "sheet-ro.txt");
+  fs.writeFileSync(file, text);
+  const native = await runNative(nativeProgram, ["--lang", "ro", "--batch", file]);
+  const [, reply] = await inPage([["setLanguage", "ro"], ["batch", text, file, FLUSH], ["setLanguage", "en"]]);
+  checks.ok(native.stderr.includes("se aștepta"), "the program complains in Romanian");
+  checks.equal(reply.output, native.stdout, "batch --lang ro: output");
+  checks.equal(reply.errors, native.stderr, "batch --lang ro: complaints");
+}
+
+// Running sums: --repeat N's text and JSON, and for a sample its picture.
+async function compareRepeats(experiments) {
+  const random = new Random(SEED + 4);
+  const edges = REPEAT_EDGES.flatMap((edge) => [true, false].map((ftz) => ({ ...edge, ftz })));
+  const runs = [...edges, ...experiments.map((experiment) => ({ ...experiment, count: randomCount(random) }))].map(
+    (run, i) => ({ ...run, picture: i % 8 === 0 }),
+  );
+  const file = (i) => path.join(work, `repeat-${i}.svg`);
+  const argumentsOf = ({ precision, x, a, ftz, count }, options) => [
+    "--lang", "en", "--repeat", count, ...options, ...(ftz ? [] : ["--no-ftz"]), "--", precision, x, a,
+  ];
+  const calls = [];
+  const native = [];
+  runs.forEach((run, i) => {
+    const flags = run.ftz ? FLUSH : 0;
+    calls.push(["repeat", run.precision, run.x, run.a, run.count, flags], ["repeat", run.precision, run.x, run.a, run.count, flags | JSON_LINES]);
+    native.push(argumentsOf(run, []), argumentsOf(run, ["--json"]));
+    if (run.picture) {
+      calls.push(["repeat", run.precision, run.x, run.a, run.count, flags | PLOT]);
+      native.push(argumentsOf(run, ["--plot", file(i)]));
+    }
+  });
+  const natives = await runNativeMany(nativeRuns, native);
+  const replies = [];
+  for (let start = 0; start < calls.length; start += 100) replies.push(...(await inPage(calls.slice(start, start + 100))));
+  let at = 0;
+  runs.forEach((run, i) => {
+    for (const kind of run.picture ? ["text", "json", "svg"] : ["text", "json"]) {
+      const [reply, program] = [replies[at], natives[at]];
+      at++;
+      const what = `repeat ${kind} ${JSON.stringify(run)}`;
+      if (program.status !== 0) {
+        checks.ok(reply.status !== 0, `${what}: refused like the program`);
+        // A count the command line refuses: its line, without the hint
+        // at --help that the page has no use for.
+        const [first] = program.stderr.split("\n");
+        if (program.status === 2) checks.ok(reply.errors.split("\n").includes(first), `${what}: complaint ${first}`);
+        else checks.equal(reply.errors.slice(0, program.stderr.length), program.stderr, `${what}: complaint`);
+        continue;
+      }
+      checks.equal(reply.status, 0, `${what}: status`);
+      checks.equal(reply.output, kind === "svg" ? fs.readFileSync(file(i), "utf8") : program.stdout, `${what}: output`);
+    }
+  });
 }
 
 async function comparePlots(experiments) {
@@ -142,6 +222,8 @@ async function compareConversions() {
       const { biased, fraction, negative } = fieldsOf(format, pattern);
       const digits = patternDigits(format, pattern);
       const text = patternText(format, pattern);
+      // A NaN's text reads back as the default NaN: no typed number carries a payload.
+      if (biased === maxBiased && fraction !== 0n) continue;
       round.push({
         call: ["bits", precision, text, "1", 0],
         check: (reply) => checks.equal(xLine(reply), `x ${digits}`, `bits of ${text}`),
@@ -171,9 +253,16 @@ async function compareConversions() {
 if (part === "explanations") {
   await compareExplanations(randomExperiments(EXPERIMENTS, SEED));
 } else {
-  await compareBatches(randomExperiments(EXPERIMENTS, SEED));
-  await comparePlots(randomExperiments(EXPERIMENTS, SEED + 3));
-  await compareConversions();
+  const timed = async (name, work) => {
+    const start = Date.now();
+    await work();
+    if (process.env.FPSUM_WEB_TIMES) console.log(`${name}: ${Date.now() - start} ms`);
+  };
+  await timed("batches", () => compareBatches(randomExperiments(EXPERIMENTS, SEED)));
+  await timed("romanian", () => compareRomanianBatch());
+  await timed("repeats", () => compareRepeats(randomExperiments(REPEATS, SEED + 5)));
+  await timed("plots", () => comparePlots(randomExperiments(EXPERIMENTS, SEED + 3)));
+  await timed("conversions", () => compareConversions());
 }
 checks.equal(problems.join("\n"), "", "no console error, page error or network request");
 await browser.close();

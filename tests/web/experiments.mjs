@@ -2,13 +2,16 @@
 // Random experiments with a fixed seed, written as a student could type
 // them: bit patterns of every kind (as exact hexadecimal floats), decimal
 // numbers in fpsum's syntax, a at ties of half an ulp, a = 0, zeros,
-// infinities, NaNs and unreadable numbers, in all three precisions and both
+// infinities, NaNs and unreadable numbers, in the five precisions and both
 // flush-to-zero settings.
 
+// `span`: the decimal exponents of random decimal numbers run from -span to span.
 export const FORMATS = {
-  single: { letter: "s", exponentBits: 8, fractionBits: 23 },
-  double: { letter: "d", exponentBits: 11, fractionBits: 52 },
-  quad: { letter: "q", exponentBits: 15, fractionBits: 112 },
+  single: { letter: "s", exponentBits: 8, fractionBits: 23, span: 45 },
+  double: { letter: "d", exponentBits: 11, fractionBits: 52, span: 320 },
+  quad: { letter: "q", exponentBits: 15, fractionBits: 112, span: 4950 },
+  half: { letter: "h", exponentBits: 5, fractionBits: 10, span: 8 },
+  bfloat16: { letter: "b", exponentBits: 8, fractionBits: 7, span: 45 },
 };
 
 // xorshift128+ on BigInt: the same numbers on every run.
@@ -91,8 +94,7 @@ const BAD = ["1e", "abc", "", "1..2", "0x1.g", "0x", "1e99999", "0x1p99999", "--
 // A random decimal number of up to 20 digits over much of the format's range.
 function randomDecimal(random, format) {
   const digits = String(random.next64()).slice(0, 1 + random.below(20));
-  const span = format.exponentBits === 8 ? 45 : format.exponentBits === 11 ? 320 : 4950;
-  const exponent = random.below(2 * span) - span;
+  const exponent = random.below(2 * format.span) - format.span;
   const sign = random.below(4) === 0 ? "-" : "";
   return `${sign}${digits.slice(0, 1)}.${digits.slice(1) || "0"}e${exponent}`;
 }
@@ -157,3 +159,34 @@ export function randomExperiments(count, seed) {
   }
   return experiments;
 }
+
+// Counts of a random running sum: a whole loop of them runs in both
+// programs, so they stay small; the large ones are in REPEAT_EDGES.
+export function randomCount(random) {
+  switch (random.below(4)) {
+    case 0: return String(1 + random.below(20));
+    case 1: return String(10 ** random.below(5));
+    default: return String(1 + random.below(10000));
+  }
+}
+
+// Running sums with large counts whose loops end soon (s stops growing, or
+// the sum is in closed form), and the count's edges.
+export const REPEAT_EDGES = [
+  ["single", "1e8", "4", "1000000000000000000"],
+  ["single", "0", "1", "100000000"],
+  ["single", "1", "1e-8", "100000000000"],
+  ["double", "1e16", "1", "100000"],
+  ["double", "0", "0.1", "1000000"],
+  ["quad", "1e34", "1", "100000"],
+  ["quad", "1e34", "1e-30", "1000"],
+  ["quad", "1", "1e-30", "100000"],
+  ["half", "2048", "1", "1000000"],
+  ["half", "0", "0.1", "100000"],
+  ["bfloat16", "256", "1", "1000"],
+  ["single", "1e-38", "1e-45", "1000"],
+  ["single", "1", "1", "0"],
+  ["single", "1", "1", "1000000000000000001"],
+  ["double", "1", "1", "1e3"],
+  ["double", "1", "1", ""],
+].map(([precision, x, a, count]) => ({ precision, x, a, count }));

@@ -3,8 +3,9 @@
 // typing x and a, flipping a bit, stepping to a neighbour, precision and
 // flush-to-zero, a click on the staircase, a class sheet pasted and
 // downloaded, a bad number, a link opened directly, Back and Forward, and
-// the keyboard alone. Each explanation shown must be fpsum-explain's text
-// for the numbers then in the fields; each download the program's bytes.
+// the keyboard alone, the running sum, the page in Romanian. Each
+// explanation shown must be fpsum-explain's text and JSON for the numbers
+// then in the fields; each download the program's bytes.
 // Then: no console error and no network request all along, axe-core finds
 // nothing serious or critical, and screenshots at a laptop's and a phone's
 // size are written to SCREENSHOTS.
@@ -22,17 +23,40 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), "fpsum-web-page-"));
 const problems = [];
 
 const field = (page, name) => page.getByRole("textbox", { name, exact: true });
-const explanationText = (page) => page.getByRole("region", { name: "Explanation" }).locator("pre").textContent();
+const explanation = (page) => page.locator("#explanation");
+// The text as fpsum-explain prints it, shown once its panel is opened.
+const explanationText = async (page) => {
+  const details = page.locator("#terminal-text");
+  if (!(await details.evaluate((element) => element.open))) await details.locator("summary").click();
+  return details.locator("pre").textContent();
+};
 
-// The page's explanation is the program's for the state the fields show.
-async function explainsAsProgram(page, what) {
+// What the page draws of the JSON: the verdict's words, the sections'
+// headings, the alignment picture's rows and the glossary's terms.
+async function drawnAsJson(page, json, what) {
+  checks.equal(await explanation(page).locator(".verdict-summary strong").textContent(), json.verdict.words, `${what}: the verdict in words`);
+  const headings = json.sections.map((section) => section.heading).filter((heading) => heading !== "");
+  checks.equal((await explanation(page).locator("h3").allTextContents()).join("\n"), headings.join("\n"), `${what}: the sections' headings`);
+  const rows = (json.rounding.picture ?? []).filter((line) => /\|[01]{3}$/.test(line));
+  const picture = rows.length ? (await explanation(page).locator("pre.alignment").textContent()).split("\n") : [];
+  checks.equal(picture.filter((line) => line.includes("|")).join("\n"), rows.join("\n"), `${what}: the alignment picture`);
+  const terms = json.glossary.map((line) => line.slice(0, line.indexOf(": ")));
+  checks.equal((await explanation(page).locator("dfn").allTextContents()).join("\n"), terms.join("\n"), `${what}: the glossary's terms`);
+}
+
+// The page's explanation is the program's for the state the fields show:
+// as text, and drawn from its JSON.
+async function explainsAsProgram(page, what, language = "en") {
   const precision = await page.locator('input[name="precision"]:checked').getAttribute("value");
   const x = await field(page, "x").inputValue();
   const a = (await field(page, "a").inputValue()) || "0";
-  const ftz = await page.getByRole("checkbox", { name: /flush-to-zero/ }).isChecked();
-  const native = await runNative(nativeProgram, [...(ftz ? [] : ["--no-ftz"]), "--", precision, x, a]);
+  const ftz = await page.locator("#ftz").isChecked();
+  const args = ["--lang", language, ...(ftz ? [] : ["--no-ftz"]), "--", precision, x, a];
+  const native = await runNative(nativeProgram, args);
   checks.equal(native.status, 0, `${what}: the program explains ${precision} ${x} ${a}`);
   checks.equal(await explanationText(page), native.stdout, `${what}: the page shows the program's explanation`);
+  const json = await runNative(nativeProgram, ["--json", ...args]);
+  await drawnAsJson(page, JSON.parse(json.stdout), what);
   return native.stdout;
 }
 
@@ -46,7 +70,7 @@ async function typeInto(page, name, text) {
 
 async function typingAndButtons(page) {
   await openPage(page, pagePath);
-  checks.equal(new URL(page.url()).hash, "#p=single&x=1e8&a=4", "opened without a hash: the default state in the URL");
+  checks.equal(new URL(page.url()).hash, "#p=single&x=1e8&a=4&n=1000&lang=en", "opened without a hash: the default state in the URL");
   checks.ok((await explainsAsProgram(page, "default")).includes("verdict: absorbed by a tie"), "default: 1e8 + 4 is a tie");
 
   await page.getByRole("radio", { name: /double/ }).check();
@@ -85,7 +109,7 @@ async function typingAndButtons(page) {
 
 async function plotClick(page) {
   await typeInto(page, "x", "1e8");
-  const picture = page.getByRole("img", { name: /x = 1e8/ });
+  const picture = page.getByRole("region", { name: "Staircase" }).getByRole("img", { name: /x = 1e8/ });
   const box = await picture.boundingBox();
   // The picture is 840 units wide; its a axis runs from 130 (a = 0) to 790
   // (a = 3 ulp(x)), so 1.5 ulp(x) lies at 460.
@@ -137,6 +161,32 @@ async function sheet(page) {
   checks.equal(await page.getByRole("textbox", { name: "Experiments" }).inputValue(), "", "a long file stays out of the box");
 }
 
+// The running sum: its results, headings and picture are those of the
+// program's --repeat --json; a bad N shows the program's message.
+async function runningSum(page) {
+  await openPage(page, pagePath, "#p=single&x=0&a=1&n=100000000&lang=en");
+  const panel = page.getByRole("region", { name: "Running sum" });
+  const drawn = async (count) => {
+    await panel.getByRole("table").getByText(`x + a, ${count} times`).waitFor({ timeout: 60000 });
+    const json = JSON.parse((await runNative(nativeProgram, ["--lang", "en", "--repeat", count, "--json", "single", "0", "1"])).stdout);
+    const cells = await panel.getByRole("row").nth(1).getByRole("cell").allTextContents();
+    checks.equal(cells.slice(0, 3).join(" "), `${json.naive.number} ${json.naive_error.ulps} ${json.naive_error.relative}`, `N = ${count}: the plain sum and its errors`);
+    checks.equal(await panel.locator(".stall").textContent(), json.stall ? `s stopped growing at step ${json.stall.step}, at ${json.stall.value.number}` : "s never stopped growing", `N = ${count}: where s stopped`);
+    const headings = json.sections.map((section) => section.heading).filter((heading) => heading !== "");
+    checks.equal((await panel.locator("h3").allTextContents()).join("\n"), headings.join("\n"), `N = ${count}: the sections`);
+    checks.ok(await panel.getByRole("img", { name: new RegExp(`${count} times`) }).isVisible(), `N = ${count}: the picture`);
+  };
+  await drawn("100000000");
+  const count = page.getByRole("textbox", { name: "N, the number of additions" });
+  await count.fill("1e3");
+  const refused = await runNative(nativeProgram, ["--repeat", "1e3", "single", "0", "1"]);
+  await page.locator("#count-message").getByText("--repeat").waitFor();
+  checks.equal(await page.locator("#count-message").textContent(), refused.stderr.split("\n")[0].replace(/^fpsum-explain: /, ""), "a bad N: the program's message beside it");
+  checks.equal(await count.getAttribute("aria-invalid"), "true", "a bad N is marked invalid");
+  await count.fill("1000");
+  await drawn("1000");
+}
+
 async function linksAndHistory(page) {
   await openPage(page, pagePath, "#p=double&x=0.1&a=0&ftz=0");
   checks.ok(await page.getByRole("radio", { name: /double/ }).isChecked(), "a link chooses the precision");
@@ -165,7 +215,9 @@ async function keyboardOnly(page) {
     return element.labels?.[0]?.textContent.trim() || element.getAttribute("aria-label") || element.textContent.trim();
   });
   await page.keyboard.press("Tab");
-  checks.equal(await focused(), "single (binary32)", "Tab: the checked precision first");
+  checks.equal(await page.evaluate(() => document.activeElement.id), "language", "Tab: the language first");
+  await page.keyboard.press("Tab");
+  checks.equal(await focused(), "single (binary32)", "Tab: then the checked precision");
   await page.keyboard.press("ArrowRight");
   await page.keyboard.press("Tab");
   checks.equal(await focused(), "x", "Tab: x");
@@ -191,6 +243,41 @@ async function keyboardOnly(page) {
   checks.ok(await page.getByRole("radio", { name: /double/ }).isChecked(), "the arrow key chose double");
   checks.ok(!(await page.getByRole("checkbox", { name: /flush-to-zero/ }).isChecked()), "Space turned flushing off");
   await explainsAsProgram(page, "keyboard only");
+}
+
+// A browser in Romanian opens the page in Romanian and keeps the language
+// in the URL: the explanation is the program's in Romanian (its verdict for
+// 1e8 4 that of --lang ro --json), a bad number's message too; the switch
+// brings English back.
+async function inRomanian() {
+  const browser = await startBrowser({ width: 1280, height: 800 }, "ro-RO");
+  try {
+    const page = await browser.context.newPage();
+    page.setDefaultTimeout(10000);
+    watchPage(page, problems);
+    await openPage(page, pagePath, "#p=single&x=1e8&a=4");
+    checks.equal(new URL(page.url()).hash, "#p=single&x=1e8&a=4&n=1000&lang=ro", "a browser in Romanian: lang=ro in the URL");
+    checks.equal(await page.locator("html").getAttribute("lang"), "ro", "the page says it is in Romanian");
+    checks.equal(await page.locator("#explanation-heading").textContent(), "Explicația", "the page's own labels in Romanian");
+    const native = JSON.parse((await runNative(nativeProgram, ["--lang", "ro", "--json", "1e8", "4"])).stdout);
+    checks.equal(native.verdict.words, "absorbit la egalitate", "the program's verdict in Romanian");
+    checks.equal(await explanation(page).locator(".verdict-summary strong").textContent(), native.verdict.words,
+      "the page shows the Romanian verdict of 1e8 4");
+    await explainsAsProgram(page, "in Romanian", "ro");
+    await typeInto(page, "x", "1..2");
+    const refused = await runNative(nativeProgram, ["--lang", "ro", "--", "single", "1..2", "4"]);
+    checks.equal(await page.locator("#x-message").textContent(), refused.stderr.replace(/^fpsum-explain: /, "").trim(),
+      "a bad x: the program's Romanian message beside it");
+    await typeInto(page, "x", "1e16");
+    await page.getByRole("combobox", { name: "Limba" }).selectOption("en");
+    checks.equal(new URL(page.url()).hash, "#p=single&x=1e16&a=4&n=1000&lang=en", "the switch to English is kept in the URL");
+    checks.equal(await page.locator("#explanation-heading").textContent(), "Explanation", "the page's labels in English again");
+    await explainsAsProgram(page, "switched to English");
+    await page.goBack();
+    checks.equal(await page.locator("html").getAttribute("lang"), "ro", "Back brings Romanian back");
+  } finally {
+    await browser.close();
+  }
 }
 
 async function accessibilityAndScreenshots(browser) {
@@ -220,7 +307,7 @@ const browser = await startBrowser();
 const page = await browser.context.newPage();
 page.setDefaultTimeout(10000);
 watchPage(page, problems);
-for (const part of [typingAndButtons, plotClick, badNumber, sheet, linksAndHistory, keyboardOnly]) {
+for (const part of [typingAndButtons, plotClick, badNumber, sheet, runningSum, linksAndHistory, keyboardOnly]) {
   try {
     await part(page);
   } catch (error) {
@@ -231,6 +318,11 @@ try {
   await accessibilityAndScreenshots(browser);
 } catch (error) {
   checks.ok(false, `accessibility and screenshots: ${error.message}`);
+}
+try {
+  await inRomanian();
+} catch (error) {
+  checks.ok(false, `in Romanian: ${error.message}`);
 }
 checks.equal(problems.join("\n"), "", "no console error, page error or network request");
 await browser.close();

@@ -60,7 +60,11 @@ PlainNumber shortest(T value, const Value& bits) {
   const decimal::BinaryParts parts = parts_of(bits);
   const u128 integer =
       parts.exponent >= 0 ? parts.significand << parts.exponent : parts.significand >> -parts.exponent;
-  return with_text((parts.negative ? "-" : "") + integer_text(integer));
+  std::string digits = integer_text(integer);
+  // The sign put in place, not prepended with +: GCC 12 warns falsely
+  // (-Wrestrict) about "-" + std::string in optimised builds.
+  if (parts.negative) digits.insert(digits.begin(), '-');
+  return with_text(digits);
 }
 
 }  // namespace

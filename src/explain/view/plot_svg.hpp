@@ -57,7 +57,12 @@ class Svg {
   void polyline(const std::vector<Point>& points, const std::string& style) {
     if (points.size() < 2) return;
     std::string list;
-    for (const Point& p : points) list += (list.empty() ? "" : " ") + coordinate(p.x) + "," + coordinate(p.y);
+    for (const Point& p : points) {
+      if (!list.empty()) list += ' ';
+      list += coordinate(p.x);
+      list += ',';
+      list += coordinate(p.y);
+    }
     add("<polyline points=\"" + list + "\" fill=\"none\" " + style + "/>");
   }
 

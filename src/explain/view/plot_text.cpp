@@ -57,7 +57,11 @@ std::string power_of_two_text(bool negative, int power) {
 std::string plain_value(const Value& value) {
   const decimal::BinaryParts parts = parts_of(value);
   if (parts.kind != decimal::BinaryParts::Kind::Finite) return "0";
-  return (parts.negative ? "-" : "") + plain_number(parts.significand, parts.exponent);
+  std::string text = plain_number(parts.significand, parts.exponent);
+  // Not "-" + text: GCC 12 warns falsely (-Wrestrict) about that in
+  // optimised builds.
+  if (parts.negative) text.insert(text.begin(), '-');
+  return text;
 }
 
 }  // namespace fpsum::explain

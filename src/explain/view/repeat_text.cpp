@@ -179,7 +179,11 @@ std::string significant_text(const SignificantDecimal& number, bool plain_number
   }
   char power_text[16];
   std::snprintf(power_text, sizeof power_text, "e%+d", exponent);
-  text += digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "");
+  text.append(digits, 0, 1);
+  if (digits.size() > 1) {
+    text += '.';
+    text.append(digits, 1);
+  }
   return text + mark + power_text;
 }
 

@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: MIT
+// The running sum: s = x, then s = s + a, N times, as fpsum-explain
+// --repeat N does it: the plain sum, the compensated one and the exact
+// x + N a with their errors, the step where s stopped growing, the
+// sections of its JSON and its picture against the step.
+//
+// Millions of additions take seconds in quad, so a worker does them
+// (repeat_worker.js), one request at a time: the latest waits for the one
+// running, and replaces it when it runs too long. Where no worker can
+// start, the page does them itself.
+
+import { FLUSH, JSON_LINES, PLOT } from "fpsum/module.js";
+import { el } from "fpsum/dom.js";
+import { SectionsView } from "fpsum/sections_view.js";
+
+// A request still running this long after a newer one came is dropped.
+const STALE_MS = 400;
+// "Adding..." shows when an answer takes longer than this.
+const BUSY_MS = 150;
+
+// The worker, started once the page is drawn.
+class RepeatWorker {
+  constructor(module, answered) {
+    this.module = module;
+    this.answered = answered;
+    this.worker = null;
+    this.running = null;
+    this.waiting = null;
+    this.staleTimer = null;
+    this.start();
+  }
+
+  start() {
+    try {
+      this.worker = new Worker(import.meta.resolve("fpsum/repeat_worker.js"), { type: "module" });
+    } catch {
+      this.worker = null;
+      return;
+    }
+    this.worker.addEventListener("message", (event) => this.finished(event.data));
+    // A worker that cannot run (its script refused): the page adds up itself.
+    this.worker.addEventListener("error", () => {
+      this.worker.terminate();
+      this.worker = null;
+      const request = this.waiting ?? this.running;
+      this.running = this.waiting = null;
+      if (request) this.ask(request);
+    });
+    const worker = this.worker;
+    Promise.resolve(this.module.bytes).then((bytes) => worker.postMessage({ moduleUrl: import.meta.resolve("fpsum/module.js"), bytes }));
+  }
+
+  ask(request) {
+    if (!this.worker) {
+      const { precision, x, a, count, flags } = request;
+      const json = this.module.repeat(precision, x, a, count, flags | JSON_LINES);
+      const svg = json.status === 0 ? this.module.repeat(precision, x, a, count, flags | PLOT) : null;
+      this.answered({ id: request.id, json, svg });
+      return;
+    }
+    if (!this.running) {
+      this.send(request);
+      return;
+    }
+    this.waiting = request;
+    const left = STALE_MS - (performance.now() - this.running.sent);
+    clearTimeout(this.staleTimer);
+    this.staleTimer = setTimeout(() => this.replace(), Math.max(0, left));
+  }
+
+  send(request) {
+    this.running = { ...request, sent: performance.now() };
+    this.worker.postMessage(request);
+  }
+
+  // The running request is no longer wanted and still running: a fresh
+  // worker takes the waiting one.
+  replace() {
+    if (!this.running || !this.waiting) return;
+    this.worker.terminate();
+    this.running = null;
+    this.start();
+    const request = this.waiting;
+    this.waiting = null;
+    this.ask(request);
+  }
+
+  finished(reply) {
+    clearTimeout(this.staleTimer);
+    this.running = null;
+    if (this.waiting) {
+      const request = this.waiting;
+      this.waiting = null;
+      this.send(request);
+    } else {
+      this.answered(reply);
+    }
+  }
+}
+
+export class RepeatView {
+  constructor(document, module, store) {
+    this.document = document;
+    this.module = module;
+    this.store = store;
+    this.sections = new SectionsView(document, module);
+    this.input = document.getElementById("count");
+    this.message = document.getElementById("count-message");
+    this.status = document.getElementById("repeat-status");
+    this.summary = document.getElementById("repeat-summary");
+    this.body = document.getElementById("repeat-sections");
+    this.plot = document.getElementById("repeat-plot");
+    this.worker = null;
+    this.asked = null;
+    this.nextId = 1;
+    this.busyTimer = null;
+    this.input.addEventListener("input", () => store.update({ n: this.input.value }, "n"));
+  }
+
+  setLanguage(words) {
+    this.words = words;
+    this.sections.setLanguage(words);
+    this.asked = null;
+  }
+
+  show(state) {
+    if (this.input.value !== state.n) this.input.value = state.n;
+    const key = [state.precision, state.x, state.a, state.n, state.ftz, state.lang].join("\n");
+    if (key === this.asked) return;
+    this.asked = key;
+    this.worker ??= new RepeatWorker(this.module, (reply) => this.draw(reply));
+    const request = {
+      id: this.nextId++,
+      language: state.lang,
+      precision: state.precision,
+      x: state.x,
+      a: state.a || "0",
+      count: state.n,
+      flags: state.ftz ? FLUSH : 0,
+    };
+    this.latest = request.id;
+    clearTimeout(this.busyTimer);
+    this.busyTimer = setTimeout(() => {
+      this.status.textContent = this.words.t("Adding…");
+      this.body.setAttribute("aria-busy", "true");
+    }, BUSY_MS);
+    this.worker.ask(request);
+  }
+
+  draw({ id, json, svg }) {
+    if (id !== this.latest) return;
+    clearTimeout(this.busyTimer);
+    this.status.textContent = "";
+    this.body.removeAttribute("aria-busy");
+    const d = this.document;
+    const count = json.errors.split("\n").find((line) => line.startsWith("fpsum-explain: --repeat")) ?? "";
+    this.message.textContent = count.replace(/^fpsum-explain: /, "");
+    this.input.setAttribute("aria-invalid", count ? "true" : "false");
+    if (json.status !== 0) {
+      this.summary.replaceChildren(el(d, "p", "unreadable", this.words.t("Nothing to add up until x, a and N can be read.")));
+      this.body.replaceChildren();
+      this.plot.replaceChildren();
+      return;
+    }
+    const sum = JSON.parse(json.output);
+    this.summary.replaceChildren(...this.results(sum));
+    this.body.replaceChildren(...this.sections.render(sum));
+    this.drawPlot(svg);
+  }
+
+  // The three results side by side, and where s stopped.
+  results(sum) {
+    const d = this.document;
+    const t = (text, ...values) => this.words.t(text, ...values);
+    const table = el(d, "table", "repeat-results");
+    table.append(el(d, "caption", null, t("x + a, {} times", sum.count)));
+    const head = el(d, "tr", null, el(d, "td"), ...[t("value"), t("error in ulps"), t("relative error")].map((name) => {
+      const cell = el(d, "th", null, name);
+      cell.scope = "col";
+      return cell;
+    }));
+    const row = (name, value, error) => {
+      const header = el(d, "th", null, name);
+      header.scope = "row";
+      return el(d, "tr", null, header, el(d, "td", null, value ?? "—"), el(d, "td", null, error?.ulps ?? ""),
+        el(d, "td", null, error?.relative ?? ""));
+    };
+    const compensated = sum.compensated.run ? sum.compensated.value.number : t("not run beyond {} additions", sum.compensated.limit);
+    table.append(
+      el(d, "thead", null, head),
+      el(d, "tbody", null,
+        row(t("plain sum s"), sum.naive.number, sum.naive_error),
+        row(t("compensated s + c"), compensated, sum.compensated.error),
+        row(t("exact x + N a"), shortened(sum.exact), null)),
+    );
+    const stall = sum.stall
+      ? t("s stopped growing at step {}, at {}", sum.stall.step, sum.stall.value.number)
+      : t("s never stopped growing");
+    return [table, el(d, "p", "stall", stall)];
+  }
+
+  drawPlot(svgText) {
+    this.plot.replaceChildren();
+    if (!svgText || svgText.status !== 0) return;
+    const svg = new DOMParser().parseFromString(svgText.output, "image/svg+xml").documentElement;
+    svg.setAttribute("role", "img");
+    svg.setAttribute("aria-label", svg.querySelector("title")?.textContent ?? this.words.t("Running sum"));
+    this.plot.append(this.document.importNode(svg, true));
+  }
+}
+
+// An exact value of thousands of digits, by its ends.
+function shortened(digits) {
+  if (digits === null) return null;
+  return digits.length <= 60 ? digits : `${digits.slice(0, 28)}…${digits.slice(-28)}`;
+}
