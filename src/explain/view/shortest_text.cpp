@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstdio>
 
 namespace fpsum::explain {
 namespace {
@@ -49,10 +48,14 @@ void scientific(Layout& out, const char* digits, std::size_t count, int exponent
     out.put('.');
     out.put(digits + 1, count - 1);
   }
-  char power[16];
-  const int length =
-      std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
-  out.put(power, static_cast<std::size_t>(length));
+  // e, the sign and at least two digits (at most three: 10^-324 to 10^308),
+  // written by hand: snprintf took as long as all the rest of a value.
+  out.put('e');
+  out.put(exponent < 0 ? '-' : '+');
+  const int power = exponent < 0 ? -exponent : exponent;
+  if (power >= 100) out.put(static_cast<char>('0' + power / 100));
+  out.put(static_cast<char>('0' + power / 10 % 10));
+  out.put(static_cast<char>('0' + power % 10));
 }
 
 // Infinities and NaNs by their bits; an empty text for finite values.
