@@ -7,7 +7,7 @@
 import { FLUSH } from "fpsum/module.js";
 
 // Exponent widths of the formats; the fraction is the rest.
-const EXPONENT_BITS = { single: 8, double: 11, quad: 15, half: 5, bfloat16: 8 };
+export const EXPONENT_BITS = { single: 8, double: 11, quad: 15, half: 5, bfloat16: 8 };
 
 function fieldOf(index, precision) {
   if (index === 0) return "sign";
@@ -15,7 +15,7 @@ function fieldOf(index, precision) {
 }
 
 // "x 0100..." lines into { x: "0100...", a: ..., "x+a": ..., a_is_ulp: "1" }.
-function parseLines(output) {
+export function parseLines(output) {
   const rows = {};
   for (const line of output.split("\n")) {
     const space = line.indexOf(" ");

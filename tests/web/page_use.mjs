@@ -27,7 +27,11 @@ const explanation = (page) => page.locator("#explanation");
 // The text as fpsum-explain prints it, shown once its panel is opened.
 const explanationText = async (page) => {
   const details = page.locator("#terminal-text");
-  if (!(await details.evaluate((element) => element.open))) await details.locator("summary").click();
+  if (!(await details.evaluate((element) => element.open))) {
+    await details.locator("summary").click();
+    // The text is filled on the panel's toggle event, a task of its own.
+    await page.waitForFunction(() => document.querySelector("#terminal-text pre").textContent !== "");
+  }
   return details.locator("pre").textContent();
 };
 
@@ -116,6 +120,14 @@ async function plotClick(page) {
   await picture.click({ position: { x: (box.width * 460) / 840, y: box.height / 2 } });
   checks.equal(await field(page, "a").inputValue(), "0xcp0", "a click at 1.5 ulp(x) sets a = 12");
   await explainsAsProgram(page, "after the plot click");
+  const mark = picture.locator("#current-a");
+  checks.equal(await mark.getAttribute("x1"), "460", "the current a is marked where the click set it");
+  await typeInto(page, "a", "0");
+  checks.equal(await mark.getAttribute("x1"), "350", "a = 0 marks ulp(x), 1/3 of the a axis");
+  await typeInto(page, "a", "-4");
+  checks.equal(await mark.count(), 0, "a negative a is not marked");
+  await typeInto(page, "a", "1e9");
+  checks.equal(await mark.count(), 0, "an a beyond the axis is not marked");
 }
 
 async function badNumber(page) {

@@ -2,8 +2,6 @@
 // Values as plain numbers for other programs to read.
 #include "explain/view/plain_number.hpp"
 
-#include <cstdio>
-
 #include "decimal/decimal_digits.hpp"
 #include "explain/view/shortest_text.hpp"
 
@@ -24,6 +22,19 @@ std::string integer_text(u128 value) {
   return digits;
 }
 
+// "e" and the power of ten as %+d writes it (quad's run from -4966 to
+// 4932), by hand: snprintf cost more than the digits.
+char* exponent_text(char* out, int exponent) {
+  *out++ = 'e';
+  *out++ = exponent < 0 ? '-' : '+';
+  const int power = exponent < 0 ? -exponent : exponent;
+  char reversed[8];
+  int count = 0;
+  for (int rest = power; count == 0 || rest != 0; rest /= 10) reversed[count++] = static_cast<char>('0' + rest % 10);
+  while (count > 0) *out++ = reversed[--count];
+  return out;
+}
+
 PlainNumber with_text(std::string_view text) {
   PlainNumber number;
   number.size = static_cast<int>(text.copy(number.text, sizeof number.text));
@@ -41,7 +52,7 @@ PlainNumber quad_number(const Value& value) {
   *out++ = digits.digit[0];
   *out++ = '.';
   for (int i = 1; i < kQuadDigits; ++i) *out++ = digits.digit[static_cast<std::size_t>(i)];
-  out += std::snprintf(out, 12, "e%+d", digits.exponent);
+  out = exponent_text(out, digits.exponent);
   number.size = static_cast<int>(out - number.text);
   return number;
 }
