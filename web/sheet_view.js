@@ -13,6 +13,30 @@ const TYPING_PAUSE_MS = 250;
 // takes seconds to lay out a box of 10^5 lines.
 const EDITABLE_LINES = 5000;
 
+// The cells of one CSV line as the batch writes it: a cell holding a comma
+// or a quote (text typed as "1,5") is quoted, its quotes doubled.
+export function csvCells(line) {
+  const cells = [];
+  let at = 0;
+  for (;;) {
+    let cell = "";
+    if (line[at] === '"') {
+      // A quoted cell ends at a quote that is not doubled.
+      at += 1;
+      while (at < line.length && !(line[at] === '"' && line[at + 1] !== '"')) {
+        cell += line[at];
+        at += line[at] === '"' ? 2 : 1;
+      }
+      at += 1;
+    }
+    const comma = line.indexOf(",", at);
+    cell += line.slice(at, comma === -1 ? line.length : comma);
+    cells.push(cell);
+    if (comma === -1) return cells;
+    at = comma + 1;
+  }
+}
+
 export class SheetView {
   constructor(document, module, store) {
     this.document = document;
@@ -87,11 +111,14 @@ export class SheetView {
     const reply = this.module.batch(this.sheet(), this.name, this.flags(false));
     const lines = reply.output.split("\n").filter((line) => line !== "");
     const complaints = reply.errors.split("\n").filter((line) => line !== "");
+    const warnings = complaints.filter((line) => this.isWarning(line)).length;
+    const notRead = complaints.length - warnings;
     const rows = Math.max(0, lines.length - 1);
     const words = this.words;
     this.summary.textContent =
       words.plural("{} experiment", "{} experiments", rows) +
-      (complaints.length ? ", " + words.plural("{} line not read", "{} lines not read", complaints.length) : "") +
+      (notRead ? ", " + words.plural("{} line not read", "{} lines not read", notRead) : "") +
+      (warnings ? ", " + words.plural("{} warning", "{} warnings", warnings) : "") +
       (rows > SHOWN_ROWS ? " " + words.t("(the first {} shown; the downloads hold all)", SHOWN_ROWS) : "");
     this.complaints.replaceChildren(
       ...complaints.slice(0, SHOWN_ROWS).map((line) => {
@@ -103,11 +130,20 @@ export class SheetView {
     this.drawTable(lines.slice(0, SHOWN_ROWS + 1));
   }
 
+  // A warning ("NAME:LINE: warning: ...", in the module's language) comes
+  // with its row; any other complaint stands for a line not read.
+  isWarning(line) {
+    const place = /^\d+: /.exec(line.slice(this.name.length + 1));
+    if (!line.startsWith(this.name + ":") || !place) return false;
+    const start = this.module.translate(["warning: {}: {}"])[0].split("{}")[0];
+    return line.startsWith(start, this.name.length + 1 + place[0].length);
+  }
+
   drawTable(lines) {
     this.table.replaceChildren();
     if (lines.length < 2) return;
     const head = this.table.createTHead().insertRow();
-    for (const name of lines[0].split(",")) {
+    for (const name of csvCells(lines[0])) {
       const cell = this.document.createElement("th");
       cell.scope = "col";
       cell.textContent = name;
@@ -116,7 +152,7 @@ export class SheetView {
     const body = this.table.createTBody();
     for (const line of lines.slice(1)) {
       const row = body.insertRow();
-      for (const value of line.split(",")) row.insertCell().textContent = value;
+      for (const value of csvCells(line)) row.insertCell().textContent = value;
     }
   }
 

@@ -85,6 +85,7 @@ export const ROMANIAN = Object.freeze({
   "results of the class sheet": "rezultatele foii clasei",
   "{} experiment": ["{} experiment", "{} experimente", "{} de experimente"],
   "{} line not read": ["{} linie necitită", "{} linii necitite", "{} de linii necitite"],
+  "{} warning": ["{} avertisment", "{} avertismente", "{} de avertismente"],
   "(the first {} shown; the downloads hold all)": "(se arată primele {}; descărcările le conțin pe toate)",
   "{}: {} lines, too many to show here; the table and the downloads hold them all. Type here to start a new sheet.":
     "{}: {} linii, prea multe pentru a fi arătate aici; tabelul și descărcările le conțin pe toate. Scrieți aici pentru o foaie nouă.",

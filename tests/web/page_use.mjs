@@ -143,13 +143,15 @@ async function badNumber(page) {
 }
 
 async function sheet(page) {
-  const lines = ["s 1e8 4", "s 1e8 8", "d 1e16 1", "q 1e34 0", "sd 1 2", "s 1..2 3", "d 0.1 0", "# done", ""];
+  const lines = ["s 1e8 4", "s 1e8 8", "d 1e16 1", "q 1e34 0", "sd 1 2", "s 1..2 3", "d 0.1 0", "s 1,5 0", "# done", ""];
   const text = lines.join("\n");
   await page.getByRole("textbox", { name: "Experiments" }).fill(text);
-  await page.getByText("5 experiments, 2 lines not read").waitFor();
+  await page.getByText("6 experiments, 2 lines not read, 1 warning").waitFor();
   const rows = page.getByRole("region", { name: "results of the class sheet" }).getByRole("row");
-  checks.equal(await rows.count(), 6, "the table has a head and five rows");
+  checks.equal(await rows.count(), 7, "the table has a head and six rows");
   checks.equal(await rows.nth(1).getByRole("cell").nth(8).textContent(), "tie-absorbed", "the first row's verdict");
+  const typed = await rows.nth(6).getByRole("cell").allTextContents();
+  checks.equal(`${typed.length} ${typed[9]} ${typed[11]}`, "27 1,5 1", "a quoted cell (x typed as 1,5, read as 1) stays one cell");
   await page.getByRole("checkbox", { name: "exact decimal columns" }).check();
   const file = path.join(work, "sheet.txt");
   fs.writeFileSync(file, text);
