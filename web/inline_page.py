@@ -28,7 +28,7 @@ START_SCRIPT = '<script src="module_start.js"></script>'
 MAIN_SCRIPT = '<script type="module" src="main.js"></script>'
 MODULE_ELEMENT = '<script type="application/gzip" id="fpsum-module"></script>'
 # What the worker imports by URL.
-WORKER_MODULES = ("repeat_worker.js", "module.js")
+WORKER_MODULES = ("module_worker.js", "module_requests.js", "module.js")
 
 IMPORT = re.compile(r'^import \{([^}]*)\} from "fpsum/([a-z_]+)\.js";\n', re.M)
 EXPORT = re.compile(r"^export (?:async function|function|class|const) ([A-Za-z_$][\w$]*)", re.M)

@@ -5,98 +5,15 @@
 // sections of its JSON and its picture against the step.
 //
 // Millions of additions take seconds in quad, so a worker does them
-// (repeat_worker.js), one request at a time: the latest waits for the one
-// running, and replaces it when it runs too long. Where no worker can
-// start, the page does them itself.
+// (worker_client.js).
 
-import { FLUSH, JSON_LINES, PLOT } from "fpsum/module.js";
+import { FLUSH } from "fpsum/module.js";
 import { el } from "fpsum/dom.js";
 import { SectionsView } from "fpsum/sections_view.js";
+import { ModuleWorker } from "fpsum/worker_client.js";
 
-// A request still running this long after a newer one came is dropped.
-const STALE_MS = 400;
 // "Adding..." shows when an answer takes longer than this.
 const BUSY_MS = 150;
-
-// The worker, started once the page is drawn.
-class RepeatWorker {
-  constructor(module, answered) {
-    this.module = module;
-    this.answered = answered;
-    this.worker = null;
-    this.running = null;
-    this.waiting = null;
-    this.staleTimer = null;
-    this.start();
-  }
-
-  start() {
-    try {
-      this.worker = new Worker(import.meta.resolve("fpsum/repeat_worker.js"), { type: "module" });
-    } catch {
-      this.worker = null;
-      return;
-    }
-    this.worker.addEventListener("message", (event) => this.finished(event.data));
-    // A worker that cannot run (its script refused): the page adds up itself.
-    this.worker.addEventListener("error", () => {
-      this.worker.terminate();
-      this.worker = null;
-      const request = this.waiting ?? this.running;
-      this.running = this.waiting = null;
-      if (request) this.ask(request);
-    });
-    const worker = this.worker;
-    Promise.resolve(this.module.bytes).then((bytes) => worker.postMessage({ moduleUrl: import.meta.resolve("fpsum/module.js"), bytes }));
-  }
-
-  ask(request) {
-    if (!this.worker) {
-      const { precision, x, a, count, flags } = request;
-      const json = this.module.repeat(precision, x, a, count, flags | JSON_LINES);
-      const svg = json.status === 0 ? this.module.repeat(precision, x, a, count, flags | PLOT) : null;
-      this.answered({ id: request.id, json, svg });
-      return;
-    }
-    if (!this.running) {
-      this.send(request);
-      return;
-    }
-    this.waiting = request;
-    const left = STALE_MS - (performance.now() - this.running.sent);
-    clearTimeout(this.staleTimer);
-    this.staleTimer = setTimeout(() => this.replace(), Math.max(0, left));
-  }
-
-  send(request) {
-    this.running = { ...request, sent: performance.now() };
-    this.worker.postMessage(request);
-  }
-
-  // The running request is no longer wanted and still running: a fresh
-  // worker takes the waiting one.
-  replace() {
-    if (!this.running || !this.waiting) return;
-    this.worker.terminate();
-    this.running = null;
-    this.start();
-    const request = this.waiting;
-    this.waiting = null;
-    this.ask(request);
-  }
-
-  finished(reply) {
-    clearTimeout(this.staleTimer);
-    this.running = null;
-    if (this.waiting) {
-      const request = this.waiting;
-      this.waiting = null;
-      this.send(request);
-    } else {
-      this.answered(reply);
-    }
-  }
-}
 
 export class RepeatView {
   constructor(document, module, store) {
@@ -128,9 +45,10 @@ export class RepeatView {
     const key = [state.precision, state.x, state.a, state.n, state.ftz, state.lang].join("\n");
     if (key === this.asked) return;
     this.asked = key;
-    this.worker ??= new RepeatWorker(this.module, (reply) => this.draw(reply));
+    this.worker ??= new ModuleWorker(this.module, (reply) => this.draw(reply));
     const request = {
       id: this.nextId++,
+      kind: "repeat",
       language: state.lang,
       precision: state.precision,
       x: state.x,

@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The class sheet: experiments pasted, typed or opened from a file, done by
 // fpsum-explain --batch in the module; its table, its complaints, and its
-// CSV or JSON lines to download, the very bytes the program writes.
+// CSV or JSON lines to download, the very bytes the program writes. A
+// worker does the sheet (10^5 lines take a second or two), so the page goes
+// on answering meanwhile.
 
 import { EXACT, FLUSH, JSON_LINES } from "fpsum/module.js";
+import { ModuleWorker } from "fpsum/worker_client.js";
 
 // The table shows this many rows; the downloads hold them all.
-const SHOWN_ROWS = 500;
+const SHOWN_ROWS = 200;
 // Typing pauses this long before the sheet is done again.
 const TYPING_PAUSE_MS = 250;
+// "Working…" shows when the sheet takes longer than this.
+const BUSY_MS = 150;
 // A file of more lines is done without being put in the box: a browser
 // takes seconds to lay out a box of 10^5 lines.
 const EDITABLE_LINES = 5000;
@@ -51,6 +56,12 @@ export class SheetView {
     this.name = "-";
     this.fileText = null;  // a file too long for the box, which then is empty
     this.timer = null;
+    this.worker = null;
+    this.nextId = 1;
+    this.asked = null;       // the latest request, for the CSV rows
+    this.askedJson = null;   // the same sheet's JSON rows, asked once those came
+    this.rows = { csv: null, json: null };  // the replies, once they came
+    this.busyTimer = null;
     this.text.addEventListener("input", () => {
       this.name = "-";
       this.fileText = null;
@@ -64,8 +75,8 @@ export class SheetView {
     document.getElementById("sheet-json").addEventListener("click", () => this.download(true));
   }
 
-  flags(json) {
-    return (this.store.state.ftz ? FLUSH : 0) | (this.exact.checked ? EXACT : 0) | (json ? JSON_LINES : 0);
+  flags() {
+    return (this.store.state.ftz ? FLUSH : 0) | (this.exact.checked ? EXACT : 0);
   }
 
   // The sheet: the file opened if it was too long for the box, else the box.
@@ -105,10 +116,40 @@ export class SheetView {
     if (this.sheet() !== "") this.run();
   }
 
-  // Does the sheet and shows its table and complaints.
+  // The request for the sheet as it stands.
+  request() {
+    return { kind: "batch", language: this.words.language, sheet: this.sheet(), name: this.name, flags: this.flags() };
+  }
+
+  // Has the worker do the sheet; its table and complaints show when done.
   run() {
     clearTimeout(this.timer);
-    const reply = this.module.batch(this.sheet(), this.name, this.flags(false));
+    this.worker ??= new ModuleWorker(this.module, (reply) => this.done(reply));
+    this.asked = { ...this.request(), id: this.nextId++ };
+    this.askedJson = null;
+    this.rows = { csv: null, json: null };
+    clearTimeout(this.busyTimer);
+    this.busyTimer = setTimeout(() => {
+      this.summary.textContent = this.words.t("Working…");
+      this.table.setAttribute("aria-busy", "true");
+    }, BUSY_MS);
+    this.worker.ask(this.asked);
+  }
+
+  // The CSV rows show at once; the JSON rows are made next, for their
+  // download.
+  done(reply) {
+    if (reply.id === this.askedJson?.id) this.rows.json = reply.batch;
+    if (reply.id !== this.asked?.id) return;
+    clearTimeout(this.busyTimer);
+    this.table.removeAttribute("aria-busy");
+    this.rows.csv = reply.batch;
+    this.show(reply.batch);
+    this.askedJson = { ...this.asked, id: this.nextId++, flags: this.asked.flags | JSON_LINES };
+    this.worker.ask(this.askedJson);
+  }
+
+  show(reply) {
     const lines = reply.output.split("\n").filter((line) => line !== "");
     const complaints = reply.errors.split("\n").filter((line) => line !== "");
     const warnings = complaints.filter((line) => this.isWarning(line)).length;
@@ -156,8 +197,13 @@ export class SheetView {
     }
   }
 
+  // The rows the worker made for the sheet as it stands, else (a click
+  // before its answer came) made here at once, within the click.
   download(json) {
-    const reply = this.module.batch(this.sheet(), this.name, this.flags(json));
+    const now = this.request();
+    const current = this.asked && ["sheet", "name", "flags", "language"].every((key) => now[key] === this.asked[key]);
+    const made = current ? this.rows[json ? "json" : "csv"] : null;
+    const reply = made ?? this.module.batch(now.sheet, now.name, now.flags | (json ? JSON_LINES : 0));
     const blob = new Blob([reply.output], { type: json ? "application/json" : "text/csv" });
     const link = this.document.createElement("a");
     link.href = URL.createObjectURL(blob);

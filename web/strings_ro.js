@@ -62,6 +62,7 @@ export const ROMANIAN = Object.freeze({
     "s = x, apoi s = s + a, de N ori, în precizia de mai sus: suma simplă, aceeași sumă compensată (Kahan-Babuska-Neumaier) și valoarea exactă x + N a.",
   "N, the number of additions": "N, numărul de adunări",
   "Adding…": "Se adună…",
+  "Working…": "Se lucrează…",
   "Nothing to add up until x, a and N can be read.": "Nimic de adunat până când x, a și N nu pot fi citite.",
   "x + a, {} times": "x + a, de {} ori",
   "value": "valoare",
