@@ -91,7 +91,7 @@ export class RepeatView {
     const d = this.document;
     const t = (text, ...values) => this.words.t(text, ...values);
     const table = el(d, "table", "repeat-results");
-    table.append(el(d, "caption", null, t("x + a, {} times", sum.count)));
+    table.append(el(d, "caption", null, this.words.plural("x + a, {} time", "x + a, {} times", sum.count)));
     const head = el(d, "tr", null, el(d, "td"), ...[t("value"), t("error in ulps"), t("relative error")].map((name) => {
       const cell = el(d, "th", null, name);
       cell.scope = "col";
@@ -103,7 +103,9 @@ export class RepeatView {
       return el(d, "tr", null, header, el(d, "td", null, value ?? "—"), el(d, "td", null, error?.ulps ?? ""),
         el(d, "td", null, error?.relative ?? ""));
     };
-    const compensated = sum.compensated.run ? sum.compensated.value.number : t("not run beyond {} additions", sum.compensated.limit);
+    const compensated = sum.compensated.run
+      ? sum.compensated.value.number
+      : this.words.plural("not run beyond {} addition", "not run beyond {} additions", sum.compensated.limit);
     table.append(
       el(d, "thead", null, head),
       el(d, "tbody", null,

@@ -42,6 +42,13 @@ export function csvCells(line) {
   }
 }
 
+// The lines of a text as the batch reads them: a last line needs no
+// newline, and a newline at the end starts no line.
+function lineCount(text) {
+  if (text === "") return 0;
+  return text.split("\n").length - (text.endsWith("\n") ? 1 : 0);
+}
+
 export class SheetView {
   constructor(document, module, store) {
     this.document = document;
@@ -55,6 +62,7 @@ export class SheetView {
     this.table = document.getElementById("sheet-table");
     this.name = "-";
     this.fileText = null;  // a file too long for the box, which then is empty
+    this.fileLines = 0;    // and its lines, told in the box's placeholder
     this.timer = null;
     this.worker = null;
     this.nextId = 1;
@@ -88,26 +96,34 @@ export class SheetView {
     const file = this.file.files[0];
     if (!file) return;
     const text = await file.text();
-    const lines = text.split("\n").length;
+    const lines = lineCount(text);
     this.name = file.name;
     if (lines <= EDITABLE_LINES) {
       this.fileText = null;
       this.text.value = text;
     } else {
       this.fileText = text;
+      this.fileLines = lines;
       this.text.value = "";
-      this.text.placeholder = this.words.t(
-        "{}: {} lines, too many to show here; the table and the downloads hold them all. Type here to start a new sheet.",
-        file.name,
-        lines,
-      );
+      this.tellFileTooLong();
     }
     this.run();
   }
 
-  // The complaints and the summary in the new language.
+  // In the empty box: which file the table holds, and that typing starts anew.
+  tellFileTooLong() {
+    const lines = this.words.plural("{} line", "{} lines", this.fileLines);
+    this.text.placeholder = this.words.t(
+      "{}: {}, too many to show here; the table and the downloads hold them all. Type here to start a new sheet.",
+      this.name,
+      lines,
+    );
+  }
+
+  // The complaints, the summary and the box's note in the new language.
   setLanguage(words) {
     this.words = words;
+    if (this.fileText !== null) this.tellFileTooLong();
     if (this.sheet() !== "") this.run();
   }
 

@@ -162,11 +162,14 @@ async function sheet(page) {
     const native = await runNative(nativeProgram, ["--batch", ...options, file]);
     checks.equal(fs.readFileSync(saved, "utf8"), native.stdout, `${button}: the program's bytes`);
   }
-  // A file too long for the box is done all the same.
+  // A file too long for the box is done all the same; the box tells its
+  // lines (the newline ending the last starts none).
   const long = path.join(work, "long sheet.txt");
-  fs.writeFileSync(long, Array.from({ length: 6000 }, (_, i) => `${"sdq"[i % 3]} ${i + 1}e${i % 30} ${i % 7}`).join("\n"));
+  fs.writeFileSync(long, Array.from({ length: 6000 }, (_, i) => `${"sdq"[i % 3]} ${i + 1}e${i % 30} ${i % 7}\n`).join(""));
   await page.getByLabel("Open a file").setInputFiles(long);
   await page.getByText("6000 experiments").waitFor();
+  checks.ok((await page.getByRole("textbox", { name: "Experiments" }).getAttribute("placeholder")).startsWith("long sheet.txt: 6000 lines, too many"),
+    "a long file: its lines told in the box");
   const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name: "Download CSV" }).click()]);
   const saved = path.join(work, "long.csv");
   await download.saveAs(saved);
@@ -283,7 +286,20 @@ async function inRomanian() {
     checks.equal(await page.locator("#x-message").textContent(), refused.stderr.replace(/^fpsum-explain: /, "").trim(),
       "a bad x: the program's Romanian message beside it");
     await typeInto(page, "x", "1e16");
+    // Counts take the Romanian plural forms: 1, 0 or ...01 to ...19, others "de".
+    const results = page.locator("#repeat-summary");
+    for (const [count, expected] of [["1", "x + a, o dată"], ["19", "x + a, de 19 ori"], ["20", "x + a, de 20 de ori"], ["101", "x + a, de 101 ori"]]) {
+      await page.getByRole("textbox", { name: "N, numărul de adunări" }).fill(count);
+      await results.getByText(expected, { exact: true }).waitFor();
+    }
+    checks.ok(true, "the running sum's count in its Romanian plural forms");
+    await page.getByRole("textbox", { name: "N, numărul de adunări" }).fill("1000");
+    const sheetBox = page.locator("#sheet-text");
+    await page.getByLabel("Deschideți un fișier").setInputFiles(path.join(work, "long sheet.txt"));
+    await page.getByText("6000 de experimente").waitFor();
+    checks.ok((await sheetBox.getAttribute("placeholder")).startsWith("long sheet.txt: 6000 de linii, prea multe"), "a long file's lines told in Romanian");
     await page.getByRole("combobox", { name: "Limba" }).selectOption("en");
+    checks.ok((await sheetBox.getAttribute("placeholder")).startsWith("long sheet.txt: 6000 lines, too many"), "... and in English after the switch");
     checks.equal(new URL(page.url()).hash, "#p=single&x=1e16&a=4&n=1000&lang=en", "the switch to English is kept in the URL");
     checks.equal(await page.locator("#explanation-heading").textContent(), "Explanation", "the page's labels in English again");
     await explainsAsProgram(page, "switched to English");
