@@ -111,7 +111,9 @@ export class RepeatView {
       el(d, "tbody", null,
         row(t("plain sum s"), sum.naive.number, sum.naive_error),
         row(t("compensated s + c"), compensated, sum.compensated.error),
-        row(t("exact x + N a"), shortened(sum.exact), null)),
+        // A long exact sum by its ends and its count of digits, as the
+        // explanation shows one, all of it on request.
+        row(t("exact x + N a"), sum.exact === null ? null : this.sections.valueLine(sum.exact), null)),
     );
     const stall = sum.stall
       ? t("s stopped growing at step {}, at {}", sum.stall.step, sum.stall.value.number)
@@ -127,10 +129,4 @@ export class RepeatView {
     svg.setAttribute("aria-label", svg.querySelector("title")?.textContent ?? this.words.t("Running sum"));
     this.plot.append(this.document.importNode(svg, true));
   }
-}
-
-// An exact value of thousands of digits, by its ends.
-function shortened(digits) {
-  if (digits === null) return null;
-  return digits.length <= 60 ? digits : `${digits.slice(0, 28)}…${digits.slice(-28)}`;
 }

@@ -202,6 +202,14 @@ async function runningSum(page) {
   checks.equal(await count.getAttribute("aria-invalid"), "true", "a bad N is marked invalid");
   await count.fill("1000");
   await drawn("1000");
+  // An exact sum of 150 digits shows its ends and its count of digits, and
+  // all of them on request: never a cut that reads as another number.
+  await openPage(page, pagePath, "#p=single&x=1e-40&a=1e-45&n=3&ftz=0&lang=en");
+  const exact = JSON.parse((await runNative(nativeProgram, ["--json", "--no-ftz", "--repeat", "3", "single", "1e-40", "1e-45"])).stdout).exact;
+  const cell = panel.getByRole("row", { name: /exact x \+ N a/ }).getByRole("cell").first();
+  await cell.getByText(`(${exact.replace(/\D/g, "").length} digits)`).waitFor();
+  await cell.locator("summary").click();
+  checks.equal(await cell.locator(".all-digits").textContent(), exact, "a long exact sum: all its digits on request");
 }
 
 async function linksAndHistory(page) {
