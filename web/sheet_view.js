@@ -99,8 +99,11 @@ export class SheetView {
     const lines = lineCount(text);
     this.name = file.name;
     if (lines <= EDITABLE_LINES) {
+      // In the box; an empty file leaves it empty, and no note of an
+      // earlier long file in it.
       this.fileText = null;
       this.text.value = text;
+      this.text.placeholder = "";
     } else {
       this.fileText = text;
       this.fileLines = lines;

@@ -176,6 +176,12 @@ async function sheet(page) {
   const native = await runNative(nativeProgram, ["--batch", "--exact", long]);
   checks.equal(fs.readFileSync(saved, "utf8"), native.stdout, "a long file's CSV: the program's bytes");
   checks.equal(await page.getByRole("textbox", { name: "Experiments" }).inputValue(), "", "a long file stays out of the box");
+  // An empty file then: no experiment, and the box no longer names the long one.
+  const empty = path.join(work, "empty.txt");
+  fs.writeFileSync(empty, "");
+  await page.getByLabel("Open a file").setInputFiles(empty);
+  await page.locator("#sheet-summary").getByText("0 experiments", { exact: true }).waitFor();
+  checks.equal(await page.getByRole("textbox", { name: "Experiments" }).getAttribute("placeholder"), "", "an empty file after a long one: the box names neither");
 }
 
 // The running sum: its results, headings and picture are those of the
