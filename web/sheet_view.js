@@ -69,6 +69,9 @@ export class SheetView {
     this.asked = null;       // the latest request, for the CSV rows
     this.askedJson = null;   // the same sheet's JSON rows, asked once those came
     this.rows = { csv: null, json: null };  // the replies, once they came
+    // "csv" or "json", clicked before its rows came: saved when the rows
+    // of the sheet as it then stands come.
+    this.pendingDownload = null;
     this.busyTimer = null;
     this.text.addEventListener("input", () => {
       this.name = "-";
@@ -158,7 +161,10 @@ export class SheetView {
   // The CSV rows show at once; the JSON rows are made next, for their
   // download.
   done(reply) {
-    if (reply.id === this.askedJson?.id) this.rows.json = reply.batch;
+    if (reply.id === this.askedJson?.id) {
+      this.rows.json = reply.batch;
+      this.downloadWhenMade();
+    }
     if (reply.id !== this.asked?.id) return;
     clearTimeout(this.busyTimer);
     this.table.removeAttribute("aria-busy");
@@ -166,6 +172,7 @@ export class SheetView {
     this.show(reply.batch);
     this.askedJson = { ...this.asked, id: this.nextId++, flags: this.asked.flags | JSON_LINES };
     this.worker.ask(this.askedJson);
+    this.downloadWhenMade();
   }
 
   show(reply) {
@@ -216,13 +223,25 @@ export class SheetView {
     }
   }
 
-  // The rows the worker made for the sheet as it stands, else (a click
-  // before its answer came) made here at once, within the click.
+  // The rows the worker made for the sheet as it stands; a click before
+  // they came saves them when they come (a sheet of 10^6 lines done on the
+  // page's thread would hold the tab for seconds).
   download(json) {
     const now = this.request();
     const current = this.asked && ["sheet", "name", "flags", "language"].every((key) => now[key] === this.asked[key]);
-    const made = current ? this.rows[json ? "json" : "csv"] : null;
-    const reply = made ?? this.module.batch(now.sheet, now.name, now.flags | (json ? JSON_LINES : 0));
+    if (!current) this.run();
+    this.pendingDownload = json ? "json" : "csv";
+    this.downloadWhenMade();
+  }
+
+  downloadWhenMade() {
+    const kind = this.pendingDownload;
+    if (kind === null || this.rows[kind] === null) return;
+    this.pendingDownload = null;
+    this.save(this.rows[kind], kind === "json");
+  }
+
+  save(reply, json) {
     const blob = new Blob([reply.output], { type: json ? "application/json" : "text/csv" });
     const link = this.document.createElement("a");
     link.href = URL.createObjectURL(blob);

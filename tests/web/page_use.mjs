@@ -176,6 +176,22 @@ async function sheet(page) {
   const native = await runNative(nativeProgram, ["--batch", "--exact", long]);
   checks.equal(fs.readFileSync(saved, "utf8"), native.stdout, "a long file's CSV: the program's bytes");
   checks.equal(await page.getByRole("textbox", { name: "Experiments" }).inputValue(), "", "a long file stays out of the box");
+  // A download clicked while the worker still does a sheet of 10^5 lines
+  // waits for its rows: the page's own thread never does the sheet.
+  const longer = path.join(work, "longer.txt");
+  fs.writeFileSync(longer, "d 1e16 1\n".repeat(100000));
+  await page.evaluate(() => {
+    window.fpsum.batch = () => {
+      throw new Error("a sheet done on the page's thread");
+    };
+  });
+  await page.getByLabel("Open a file").setInputFiles(longer);
+  await page.waitForFunction(() => document.querySelector("#sheet-text").placeholder.startsWith("longer.txt"));
+  const [early] = await Promise.all([page.waitForEvent("download", { timeout: 60000 }), page.getByRole("button", { name: "Download JSON" }).click()]);
+  await early.saveAs(path.join(work, "longer.json"));
+  await page.evaluate(() => delete window.fpsum.batch);
+  const longerNative = await runNative(nativeProgram, ["--batch", "--exact", "--json", longer]);
+  checks.equal(fs.readFileSync(path.join(work, "longer.json"), "utf8"), longerNative.stdout, "a download clicked before the rows came: the program's bytes");
   // An empty file then: no experiment, and the box no longer names the long one.
   const empty = path.join(work, "empty.txt");
   fs.writeFileSync(empty, "");
