@@ -22,6 +22,7 @@ export const ROMANIAN = Object.freeze({
   "step x": "pas pentru x",
   "neighbour below": "vecinul de dedesubt",
   "neighbour above": "vecinul de deasupra",
+  "An infinity or NaN has no neighbours.": "Un infinit sau un NaN nu are vecini.",
   "0 or nothing: ulp(x), as in fpsum": "0 sau nimic: ulp(x), ca în fpsum",
   "set a": "alegeți a",
   "a = ulp(x)": "a = ulp(x)",

@@ -197,7 +197,7 @@ Reply step(Format format, std::string_view x_text, Step which, unsigned flags) {
     case Step::Above:
       if (!explain::is_finite(x)) {
         complain(reply, "x " + explain::quoted_text(x_text) + ": an infinity or NaN has no neighbours");
-        reply.status = 1;
+        reply.status = 2;
         return reply;
       }
       reply.output = value_text(which == Step::Below ? neighbours.below : neighbours.above);

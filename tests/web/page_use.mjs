@@ -315,6 +315,11 @@ async function inRomanian() {
     const refused = await runNative(nativeProgram, ["--lang", "ro", "--", "single", "1..2", "4"]);
     checks.equal(await page.locator("#x-message").textContent(), refused.stderr.replace(/^fpsum-explain: /, "").trim(),
       "a bad x: the program's Romanian message beside it");
+    // A step from an x with no neighbours is refused in Romanian too.
+    await typeInto(page, "x", "Inf");
+    await page.getByRole("button", { name: "vecinul de deasupra" }).click();
+    checks.equal(await page.locator("#x-message").textContent(), "Un infinit sau un NaN nu are vecini.", "no neighbour of Inf: said in Romanian");
+    checks.equal(await field(page, "x").inputValue(), "Inf", "... and x stays");
     await typeInto(page, "x", "1e16");
     // Counts take the Romanian plural forms: 1, 0 or ...01 to ...19, others "de".
     const results = page.locator("#repeat-summary");
