@@ -50,13 +50,15 @@ export class FormView {
     const { precision, x, ftz } = this.store.state;
     const reply = this.module.step(precision, x, which, ftz ? FLUSH : 0);
     if (reply.status !== 0) {
-      this.messages[target].textContent = messagesByOperand(reply.errors).x;
+      const noNeighbours = reply.status === 2;
+      this.messages[target].textContent = noNeighbours ? this.words.t("An infinity or NaN has no neighbours.") : messagesByOperand(reply.errors).x;
       return;
     }
     this.store.update({ [target]: reply.output });
   }
 
   setLanguage(words) {
+    this.words = words;
     this.language.value = words.language;
   }
 

@@ -7,11 +7,11 @@
 
 import { ROMANIAN } from "fpsum/strings_ro.js";
 
-// Each language's table and the plural form its rule picks for a count (the
-// rules of the catalogs' Plural-Forms).
+// Each language's table and the plural form its rule picks for a count, a
+// BigInt (the rules of the catalogs' Plural-Forms).
 const LANGUAGES = {
-  en: { strings: {}, plural: (n) => (n === 1 ? 0 : 1) },
-  ro: { strings: ROMANIAN, plural: (n) => (n === 1 ? 0 : n === 0 || (n % 100 > 0 && n % 100 < 20) ? 1 : 2) },
+  en: { strings: {}, plural: (n) => (n === 1n ? 0 : 1) },
+  ro: { strings: ROMANIAN, plural: (n) => (n === 1n ? 0 : n === 0n || (n % 100n > 0n && n % 100n < 20n) ? 1 : 2) },
 };
 
 export const LANGUAGE_CODES = Object.freeze(Object.keys(LANGUAGES));
@@ -44,10 +44,13 @@ export class Words {
     return filled(typeof found === "string" ? found : text, values);
   }
 
-  // The form of [singular, plural] (English) that `count` takes here.
+  // The form of [singular, plural] (English) that `count` takes here: a
+  // number, or the decimal digits of a count beyond 2^53 (the module's
+  // counts come as texts).
   plural(singular, plural, count) {
+    const form = this.table.plural(BigInt(count));
     const forms = this.table.strings[singular];
-    const text = Array.isArray(forms) ? forms[Math.min(this.table.plural(count), forms.length - 1)] : count === 1 ? singular : plural;
+    const text = Array.isArray(forms) ? forms[Math.min(form, forms.length - 1)] : form === 0 ? singular : plural;
     return filled(text, [count]);
   }
 }

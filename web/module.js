@@ -116,7 +116,8 @@ class FpsumModule {
   repeat(precision, x, a, count, flags) {
     return this.call("fpsum_repeat", PRECISIONS[precision], x, a, count, flags);
   }
-  // A value from x (STEP), as a text that reads back as it.
+  // A value from x (STEP), as a text that reads back as it. Status 1 (x
+  // unreadable) or 2 (x infinite or NaN: no neighbours).
   step(precision, x, which, flags) {
     return this.call("fpsum_step", PRECISIONS[precision], x, which, flags);
   }

@@ -91,7 +91,7 @@ export class RepeatView {
     const d = this.document;
     const t = (text, ...values) => this.words.t(text, ...values);
     const table = el(d, "table", "repeat-results");
-    table.append(el(d, "caption", null, t("x + a, {} times", sum.count)));
+    table.append(el(d, "caption", null, this.words.plural("x + a, {} time", "x + a, {} times", sum.count)));
     const head = el(d, "tr", null, el(d, "td"), ...[t("value"), t("error in ulps"), t("relative error")].map((name) => {
       const cell = el(d, "th", null, name);
       cell.scope = "col";
@@ -103,13 +103,17 @@ export class RepeatView {
       return el(d, "tr", null, header, el(d, "td", null, value ?? "—"), el(d, "td", null, error?.ulps ?? ""),
         el(d, "td", null, error?.relative ?? ""));
     };
-    const compensated = sum.compensated.run ? sum.compensated.value.number : t("not run beyond {} additions", sum.compensated.limit);
+    const compensated = sum.compensated.run
+      ? sum.compensated.value.number
+      : this.words.plural("not run beyond {} addition", "not run beyond {} additions", sum.compensated.limit);
     table.append(
       el(d, "thead", null, head),
       el(d, "tbody", null,
         row(t("plain sum s"), sum.naive.number, sum.naive_error),
         row(t("compensated s + c"), compensated, sum.compensated.error),
-        row(t("exact x + N a"), shortened(sum.exact), null)),
+        // A long exact sum by its ends and its count of digits, as the
+        // explanation shows one, all of it on request.
+        row(t("exact x + N a"), sum.exact === null ? null : this.sections.valueLine(sum.exact), null)),
     );
     const stall = sum.stall
       ? t("s stopped growing at step {}, at {}", sum.stall.step, sum.stall.value.number)
@@ -125,10 +129,4 @@ export class RepeatView {
     svg.setAttribute("aria-label", svg.querySelector("title")?.textContent ?? this.words.t("Running sum"));
     this.plot.append(this.document.importNode(svg, true));
   }
-}
-
-// An exact value of thousands of digits, by its ends.
-function shortened(digits) {
-  if (digits === null) return null;
-  return digits.length <= 60 ? digits : `${digits.slice(0, 28)}…${digits.slice(-28)}`;
 }

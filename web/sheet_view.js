@@ -42,6 +42,13 @@ export function csvCells(line) {
   }
 }
 
+// The lines of a text as the batch reads them: a last line needs no
+// newline, and a newline at the end starts no line.
+function lineCount(text) {
+  if (text === "") return 0;
+  return text.split("\n").length - (text.endsWith("\n") ? 1 : 0);
+}
+
 export class SheetView {
   constructor(document, module, store) {
     this.document = document;
@@ -55,12 +62,16 @@ export class SheetView {
     this.table = document.getElementById("sheet-table");
     this.name = "-";
     this.fileText = null;  // a file too long for the box, which then is empty
+    this.fileLines = 0;    // and its lines, told in the box's placeholder
     this.timer = null;
     this.worker = null;
     this.nextId = 1;
     this.asked = null;       // the latest request, for the CSV rows
     this.askedJson = null;   // the same sheet's JSON rows, asked once those came
     this.rows = { csv: null, json: null };  // the replies, once they came
+    // "csv" or "json", clicked before its rows came: saved when the rows
+    // of the sheet as it then stands come.
+    this.pendingDownload = null;
     this.busyTimer = null;
     this.text.addEventListener("input", () => {
       this.name = "-";
@@ -88,26 +99,37 @@ export class SheetView {
     const file = this.file.files[0];
     if (!file) return;
     const text = await file.text();
-    const lines = text.split("\n").length;
+    const lines = lineCount(text);
     this.name = file.name;
     if (lines <= EDITABLE_LINES) {
+      // In the box; an empty file leaves it empty, and no note of an
+      // earlier long file in it.
       this.fileText = null;
       this.text.value = text;
+      this.text.placeholder = "";
     } else {
       this.fileText = text;
+      this.fileLines = lines;
       this.text.value = "";
-      this.text.placeholder = this.words.t(
-        "{}: {} lines, too many to show here; the table and the downloads hold them all. Type here to start a new sheet.",
-        file.name,
-        lines,
-      );
+      this.tellFileTooLong();
     }
     this.run();
   }
 
-  // The complaints and the summary in the new language.
+  // In the empty box: which file the table holds, and that typing starts anew.
+  tellFileTooLong() {
+    const lines = this.words.plural("{} line", "{} lines", this.fileLines);
+    this.text.placeholder = this.words.t(
+      "{}: {}, too many to show here; the table and the downloads hold them all. Type here to start a new sheet.",
+      this.name,
+      lines,
+    );
+  }
+
+  // The complaints, the summary and the box's note in the new language.
   setLanguage(words) {
     this.words = words;
+    if (this.fileText !== null) this.tellFileTooLong();
     if (this.sheet() !== "") this.run();
   }
 
@@ -139,7 +161,10 @@ export class SheetView {
   // The CSV rows show at once; the JSON rows are made next, for their
   // download.
   done(reply) {
-    if (reply.id === this.askedJson?.id) this.rows.json = reply.batch;
+    if (reply.id === this.askedJson?.id) {
+      this.rows.json = reply.batch;
+      this.downloadWhenMade();
+    }
     if (reply.id !== this.asked?.id) return;
     clearTimeout(this.busyTimer);
     this.table.removeAttribute("aria-busy");
@@ -147,6 +172,7 @@ export class SheetView {
     this.show(reply.batch);
     this.askedJson = { ...this.asked, id: this.nextId++, flags: this.asked.flags | JSON_LINES };
     this.worker.ask(this.askedJson);
+    this.downloadWhenMade();
   }
 
   show(reply) {
@@ -197,13 +223,25 @@ export class SheetView {
     }
   }
 
-  // The rows the worker made for the sheet as it stands, else (a click
-  // before its answer came) made here at once, within the click.
+  // The rows the worker made for the sheet as it stands; a click before
+  // they came saves them when they come (a sheet of 10^6 lines done on the
+  // page's thread would hold the tab for seconds).
   download(json) {
     const now = this.request();
     const current = this.asked && ["sheet", "name", "flags", "language"].every((key) => now[key] === this.asked[key]);
-    const made = current ? this.rows[json ? "json" : "csv"] : null;
-    const reply = made ?? this.module.batch(now.sheet, now.name, now.flags | (json ? JSON_LINES : 0));
+    if (!current) this.run();
+    this.pendingDownload = json ? "json" : "csv";
+    this.downloadWhenMade();
+  }
+
+  downloadWhenMade() {
+    const kind = this.pendingDownload;
+    if (kind === null || this.rows[kind] === null) return;
+    this.pendingDownload = null;
+    this.save(this.rows[kind], kind === "json");
+  }
+
+  save(reply, json) {
     const blob = new Blob([reply.output], { type: json ? "application/json" : "text/csv" });
     const link = this.document.createElement("a");
     link.href = URL.createObjectURL(blob);

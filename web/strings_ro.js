@@ -22,6 +22,7 @@ export const ROMANIAN = Object.freeze({
   "step x": "pas pentru x",
   "neighbour below": "vecinul de dedesubt",
   "neighbour above": "vecinul de deasupra",
+  "An infinity or NaN has no neighbours.": "Un infinit sau un NaN nu are vecini.",
   "0 or nothing: ulp(x), as in fpsum": "0 sau nimic: ulp(x), ca în fpsum",
   "set a": "alegeți a",
   "a = ulp(x)": "a = ulp(x)",
@@ -64,14 +65,14 @@ export const ROMANIAN = Object.freeze({
   "Adding…": "Se adună…",
   "Working…": "Se lucrează…",
   "Nothing to add up until x, a and N can be read.": "Nimic de adunat până când x, a și N nu pot fi citite.",
-  "x + a, {} times": "x + a, de {} ori",
+  "x + a, {} time": ["x + a, o dată", "x + a, de {} ori", "x + a, de {} de ori"],
   "value": "valoare",
   "error in ulps": "eroarea în ulp",
   "relative error": "eroarea relativă",
   "plain sum s": "suma simplă s",
   "compensated s + c": "compensată s + c",
   "exact x + N a": "exact x + N a",
-  "not run beyond {} additions": "nu se calculează peste {} de adunări",
+  "not run beyond {} addition": ["nu se calculează peste {} adunare", "nu se calculează peste {} adunări", "nu se calculează peste {} de adunări"],
   "s stopped growing at step {}, at {}": "s a încetat să crească la pasul {}, la {}",
   "s never stopped growing": "s nu a încetat să crească",
   // The class sheet
@@ -88,8 +89,9 @@ export const ROMANIAN = Object.freeze({
   "{} line not read": ["{} linie necitită", "{} linii necitite", "{} de linii necitite"],
   "{} warning": ["{} avertisment", "{} avertismente", "{} de avertismente"],
   "(the first {} shown; the downloads hold all)": "(se arată primele {}; descărcările le conțin pe toate)",
-  "{}: {} lines, too many to show here; the table and the downloads hold them all. Type here to start a new sheet.":
-    "{}: {} linii, prea multe pentru a fi arătate aici; tabelul și descărcările le conțin pe toate. Scrieți aici pentru o foaie nouă.",
+  "{} line": ["{} linie", "{} linii", "{} de linii"],
+  "{}: {}, too many to show here; the table and the downloads hold them all. Type here to start a new sheet.":
+    "{}: {}, prea multe pentru a fi arătate aici; tabelul și descărcările le conțin pe toate. Scrieți aici pentru o foaie nouă.",
   // The footer
   "fpsum-explain in the browser: the companion's C++ built for WebAssembly. Nothing leaves this page.":
     "fpsum-explain în browser: codul C++ al programului însoțitor compilat pentru WebAssembly. Nimic nu părăsește această pagină.",

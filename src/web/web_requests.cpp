@@ -12,6 +12,7 @@
 #include "explain/model/exact_of.hpp"
 #include "explain/model/experiment_run.hpp"
 #include "explain/model/explanation.hpp"
+#include "explain/model/neighbours.hpp"
 #include "explain/model/number_argument.hpp"
 #include "explain/model/repeat_explanation.hpp"
 #include "explain/model/shown_text.hpp"
@@ -186,15 +187,20 @@ Reply step(Format format, std::string_view x_text, Step which, unsigned flags) {
     return reply;
   }
   const Value ulp_x = explain::fpsum_ulp(x);
+  // The neighbours the explanation names: under flush-to-zero a subnormal
+  // x is read as 0, and no subnormal value is ever delivered.
+  const bool flushing = (flags & kFlush) != 0 && explain::can_flush(format);
+  const Value x_seen = flushing && explain::is_subnormal(x) ? explain::zero_of(format, explain::is_negative(x)) : x;
+  const explain::Neighbours neighbours = explain::neighbours_of(x, x_seen, ulp_x, flushing);
   switch (which) {
     case Step::Below:
     case Step::Above:
       if (!explain::is_finite(x)) {
         complain(reply, "x " + explain::quoted_text(x_text) + ": an infinity or NaN has no neighbours");
-        reply.status = 1;
+        reply.status = 2;
         return reply;
       }
-      reply.output = value_text(which == Step::Below ? explain::next_below(x) : explain::next_above(x));
+      reply.output = value_text(which == Step::Below ? neighbours.below : neighbours.above);
       break;
     case Step::Ulp: reply.output = value_text(ulp_x); break;
     case Step::HalfUlp: {

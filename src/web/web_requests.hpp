@@ -50,9 +50,11 @@ Reply plot(explain::Format format, std::string_view x, unsigned flags);
 Reply repeat(explain::Format format, std::string_view x, std::string_view a, std::string_view count, unsigned flags);
 
 // A value derived from x, as a text that reads back as exactly that value
-// (see value_text): the neighbour below or above x, the ulp(x) that fpsum
-// computes and shows, half of it. Status 1 when x is unreadable, or has no
-// neighbours (infinite or NaN).
+// (see value_text): the neighbour below or above x that the explanation
+// names (under flush-to-zero a subnormal x is read as 0 and no subnormal
+// neighbour is delivered), the ulp(x) that fpsum computes and shows, half
+// of it. Status 1 when x is unreadable, 2 when it has no neighbours
+// (infinite or NaN; the page says so in its own words).
 enum class Step : int { Below = 0, Above = 1, Ulp = 2, HalfUlp = 3 };
 Reply step(explain::Format format, std::string_view x, Step which, unsigned flags);
 

@@ -250,6 +250,42 @@ async function compareConversions() {
   }
 }
 
+// The neighbour buttons step to the neighbours the explanation names, in
+// both modes: under flush-to-zero a subnormal x is read as 0 and no
+// subnormal neighbour is delivered. Zeros, the smallest normal values and
+// subnormals of single and double come first, then random x.
+async function compareSteps(experiments) {
+  const edges = [];
+  for (const precision of ["single", "double"]) {
+    const format = FORMATS[precision];
+    const top = (1n << BigInt(format.fractionBits)) - 1n;
+    for (const [biased, fraction] of [[0, 0n], [0, 1n], [0, top], [1, 0n], [1, 1n]]) {
+      for (const negative of [false, true]) {
+        const x = patternText(format, patternOf(format, negative, biased, fraction));
+        for (const ftz of [true, false]) edges.push({ precision, x, ftz });
+      }
+    }
+  }
+  const chosen = [...edges, ...experiments];
+  const natives = await runNativeMany(nativeRuns, chosen.map(({ precision, x, ftz }) => [
+    "--lang", "en", "--json", ...(ftz ? [] : ["--no-ftz"]), "--", precision, x, "0",
+  ]));
+  const cases = [];
+  chosen.forEach(({ precision, x, ftz }, i) => {
+    if (natives[i].status !== 0) return;
+    const { neighbours, x: xRead } = JSON.parse(natives[i].stdout);
+    if (!["zero", "subnormal", "normal"].includes(xRead.kind)) return;
+    const width = widthOf(FORMATS[precision]);
+    for (const [which, name] of [[0, "below"], [1, "above"]]) {
+      const digits = BigInt(neighbours[name].bits).toString(2).padStart(width, "0");
+      cases.push({ step: ["step", precision, x, which, ftz ? FLUSH : 0], precision, digits, what: `${name} ${precision} ${x} ftz=${ftz}` });
+    }
+  });
+  const steps = await inPage(cases.map((c) => c.step));
+  const bits = await inPage(cases.map((c, i) => ["bits", c.precision, steps[i].output, "1", 0]));
+  cases.forEach((c, i) => checks.equal(bits[i].output.split("\n")[0], `x ${c.digits}`, `the step to the neighbour ${c.what}`));
+}
+
 if (part === "explanations") {
   await compareExplanations(randomExperiments(EXPERIMENTS, SEED));
 } else {
@@ -263,6 +299,7 @@ if (part === "explanations") {
   await timed("repeats", () => compareRepeats(randomExperiments(REPEATS, SEED + 5)));
   await timed("plots", () => comparePlots(randomExperiments(EXPERIMENTS, SEED + 3)));
   await timed("conversions", () => compareConversions());
+  await timed("steps", () => compareSteps(randomExperiments(PLOTS, SEED + 7)));
 }
 checks.equal(problems.join("\n"), "", "no console error, page error or network request");
 await browser.close();

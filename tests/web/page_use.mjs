@@ -162,17 +162,42 @@ async function sheet(page) {
     const native = await runNative(nativeProgram, ["--batch", ...options, file]);
     checks.equal(fs.readFileSync(saved, "utf8"), native.stdout, `${button}: the program's bytes`);
   }
-  // A file too long for the box is done all the same.
+  // A file too long for the box is done all the same; the box tells its
+  // lines (the newline ending the last starts none).
   const long = path.join(work, "long sheet.txt");
-  fs.writeFileSync(long, Array.from({ length: 6000 }, (_, i) => `${"sdq"[i % 3]} ${i + 1}e${i % 30} ${i % 7}`).join("\n"));
+  fs.writeFileSync(long, Array.from({ length: 6000 }, (_, i) => `${"sdq"[i % 3]} ${i + 1}e${i % 30} ${i % 7}\n`).join(""));
   await page.getByLabel("Open a file").setInputFiles(long);
   await page.getByText("6000 experiments").waitFor();
+  checks.ok((await page.getByRole("textbox", { name: "Experiments" }).getAttribute("placeholder")).startsWith("long sheet.txt: 6000 lines, too many"),
+    "a long file: its lines told in the box");
   const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name: "Download CSV" }).click()]);
   const saved = path.join(work, "long.csv");
   await download.saveAs(saved);
   const native = await runNative(nativeProgram, ["--batch", "--exact", long]);
   checks.equal(fs.readFileSync(saved, "utf8"), native.stdout, "a long file's CSV: the program's bytes");
   checks.equal(await page.getByRole("textbox", { name: "Experiments" }).inputValue(), "", "a long file stays out of the box");
+  // A download clicked while the worker still does a sheet of 10^5 lines
+  // waits for its rows: the page's own thread never does the sheet.
+  const longer = path.join(work, "longer.txt");
+  fs.writeFileSync(longer, "d 1e16 1\n".repeat(100000));
+  await page.evaluate(() => {
+    window.fpsum.batch = () => {
+      throw new Error("a sheet done on the page's thread");
+    };
+  });
+  await page.getByLabel("Open a file").setInputFiles(longer);
+  await page.waitForFunction(() => document.querySelector("#sheet-text").placeholder.startsWith("longer.txt"));
+  const [early] = await Promise.all([page.waitForEvent("download", { timeout: 60000 }), page.getByRole("button", { name: "Download JSON" }).click()]);
+  await early.saveAs(path.join(work, "longer.json"));
+  await page.evaluate(() => delete window.fpsum.batch);
+  const longerNative = await runNative(nativeProgram, ["--batch", "--exact", "--json", longer]);
+  checks.equal(fs.readFileSync(path.join(work, "longer.json"), "utf8"), longerNative.stdout, "a download clicked before the rows came: the program's bytes");
+  // An empty file then: no experiment, and the box no longer names the long one.
+  const empty = path.join(work, "empty.txt");
+  fs.writeFileSync(empty, "");
+  await page.getByLabel("Open a file").setInputFiles(empty);
+  await page.locator("#sheet-summary").getByText("0 experiments", { exact: true }).waitFor();
+  checks.equal(await page.getByRole("textbox", { name: "Experiments" }).getAttribute("placeholder"), "", "an empty file after a long one: the box names neither");
 }
 
 // The running sum: its results, headings and picture are those of the
@@ -199,6 +224,14 @@ async function runningSum(page) {
   checks.equal(await count.getAttribute("aria-invalid"), "true", "a bad N is marked invalid");
   await count.fill("1000");
   await drawn("1000");
+  // An exact sum of 150 digits shows its ends and its count of digits, and
+  // all of them on request: never a cut that reads as another number.
+  await openPage(page, pagePath, "#p=single&x=1e-40&a=1e-45&n=3&ftz=0&lang=en");
+  const exact = JSON.parse((await runNative(nativeProgram, ["--json", "--no-ftz", "--repeat", "3", "single", "1e-40", "1e-45"])).stdout).exact;
+  const cell = panel.getByRole("row", { name: /exact x \+ N a/ }).getByRole("cell").first();
+  await cell.getByText(`(${exact.replace(/\D/g, "").length} digits)`).waitFor();
+  await cell.locator("summary").click();
+  checks.equal(await cell.locator(".all-digits").textContent(), exact, "a long exact sum: all its digits on request");
 }
 
 async function linksAndHistory(page) {
@@ -282,8 +315,26 @@ async function inRomanian() {
     const refused = await runNative(nativeProgram, ["--lang", "ro", "--", "single", "1..2", "4"]);
     checks.equal(await page.locator("#x-message").textContent(), refused.stderr.replace(/^fpsum-explain: /, "").trim(),
       "a bad x: the program's Romanian message beside it");
+    // A step from an x with no neighbours is refused in Romanian too.
+    await typeInto(page, "x", "Inf");
+    await page.getByRole("button", { name: "vecinul de deasupra" }).click();
+    checks.equal(await page.locator("#x-message").textContent(), "Un infinit sau un NaN nu are vecini.", "no neighbour of Inf: said in Romanian");
+    checks.equal(await field(page, "x").inputValue(), "Inf", "... and x stays");
     await typeInto(page, "x", "1e16");
+    // Counts take the Romanian plural forms: 1, 0 or ...01 to ...19, others "de".
+    const results = page.locator("#repeat-summary");
+    for (const [count, expected] of [["1", "x + a, o dată"], ["19", "x + a, de 19 ori"], ["20", "x + a, de 20 de ori"], ["101", "x + a, de 101 ori"]]) {
+      await page.getByRole("textbox", { name: "N, numărul de adunări" }).fill(count);
+      await results.getByText(expected, { exact: true }).waitFor();
+    }
+    checks.ok(true, "the running sum's count in its Romanian plural forms");
+    await page.getByRole("textbox", { name: "N, numărul de adunări" }).fill("1000");
+    const sheetBox = page.locator("#sheet-text");
+    await page.getByLabel("Deschideți un fișier").setInputFiles(path.join(work, "long sheet.txt"));
+    await page.getByText("6000 de experimente").waitFor();
+    checks.ok((await sheetBox.getAttribute("placeholder")).startsWith("long sheet.txt: 6000 de linii, prea multe"), "a long file's lines told in Romanian");
     await page.getByRole("combobox", { name: "Limba" }).selectOption("en");
+    checks.ok((await sheetBox.getAttribute("placeholder")).startsWith("long sheet.txt: 6000 lines, too many"), "... and in English after the switch");
     checks.equal(new URL(page.url()).hash, "#p=single&x=1e16&a=4&n=1000&lang=en", "the switch to English is kept in the URL");
     checks.equal(await page.locator("#explanation-heading").textContent(), "Explanation", "the page's labels in English again");
     await explainsAsProgram(page, "switched to English");
