@@ -69,9 +69,9 @@ export class SheetView {
     this.asked = null;       // the latest request, for the CSV rows
     this.askedJson = null;   // the same sheet's JSON rows, asked once those came
     this.rows = { csv: null, json: null };  // the replies, once they came
-    // "csv" or "json", clicked before its rows came: saved when the rows
-    // of the sheet as it then stands come.
-    this.pendingDownload = null;
+    // "csv" and "json" when clicked before their rows came: saved when the
+    // rows of the sheet as it then stands come.
+    this.pendingDownloads = new Set();
     this.busyTimer = null;
     this.text.addEventListener("input", () => {
       this.name = "-";
@@ -230,15 +230,16 @@ export class SheetView {
     const now = this.request();
     const current = this.asked && ["sheet", "name", "flags", "language"].every((key) => now[key] === this.asked[key]);
     if (!current) this.run();
-    this.pendingDownload = json ? "json" : "csv";
+    this.pendingDownloads.add(json ? "json" : "csv");
     this.downloadWhenMade();
   }
 
   downloadWhenMade() {
-    const kind = this.pendingDownload;
-    if (kind === null || this.rows[kind] === null) return;
-    this.pendingDownload = null;
-    this.save(this.rows[kind], kind === "json");
+    for (const kind of this.pendingDownloads) {
+      if (this.rows[kind] === null) continue;
+      this.pendingDownloads.delete(kind);
+      this.save(this.rows[kind], kind === "json");
+    }
   }
 
   save(reply, json) {
