@@ -187,12 +187,15 @@ export class SheetView {
       (notRead ? ", " + words.plural("{} line not read", "{} lines not read", notRead) : "") +
       (warnings ? ", " + words.plural("{} warning", "{} warnings", warnings) : "") +
       (rows > SHOWN_ROWS ? " " + words.t("(the first {} shown; the downloads hold all)", SHOWN_ROWS) : "");
+    const item = (text) => {
+      const element = this.document.createElement("li");
+      element.textContent = text;
+      return element;
+    };
+    const more = complaints.length - SHOWN_ROWS;
     this.complaints.replaceChildren(
-      ...complaints.slice(0, SHOWN_ROWS).map((line) => {
-        const item = this.document.createElement("li");
-        item.textContent = line;
-        return item;
-      }),
+      ...complaints.slice(0, SHOWN_ROWS).map(item),
+      ...(more > 0 ? [item(words.t("… and {} more", more))] : []),
     );
     this.drawTable(lines.slice(0, SHOWN_ROWS + 1));
   }

@@ -64,6 +64,7 @@ export const ROMANIAN = Object.freeze({
   "N, the number of additions": "N, numărul de adunări",
   "Adding…": "Se adună…",
   "Working…": "Se lucrează…",
+  "… and {} more": "… și încă {}",
   "Nothing to add up until x, a and N can be read.": "Nimic de adunat până când x, a și N nu pot fi citite.",
   "x + a, {} time": ["x + a, o dată", "x + a, de {} ori", "x + a, de {} de ori"],
   "value": "valoare",

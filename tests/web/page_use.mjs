@@ -198,6 +198,11 @@ async function sheet(page) {
   await page.getByLabel("Open a file").setInputFiles(empty);
   await page.locator("#sheet-summary").getByText("0 experiments", { exact: true }).waitFor();
   checks.equal(await page.getByRole("textbox", { name: "Experiments" }).getAttribute("placeholder"), "", "an empty file after a long one: the box names neither");
+  // More complaints than the list shows: the rest are counted.
+  await page.getByRole("textbox", { name: "Experiments" }).fill("s 1..2 3\n".repeat(250));
+  await page.getByText("0 experiments, 250 lines not read").waitFor();
+  const listed = await page.locator("#sheet-complaints li").allTextContents();
+  checks.equal(`${listed.length} ${listed.at(-1)}`, "201 … and 50 more", "the complaints past the first 200 are counted");
 }
 
 // The running sum: its results, headings and picture are those of the
