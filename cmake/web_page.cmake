@@ -8,6 +8,23 @@
 # Without the toolchain one line says so, and everything else is built,
 # installed and packaged as before. FPSUM_WEB_PAGE_BUILT tells the tests and
 # the package check whether the page is there.
+# Appends to the list `out` the name of each variable in ARGN that is false
+# (a find_program or find_package result not found) and each path in ARGN
+# that does not exist (an argument holding a '/').
+function(fpsum_append_missing out)
+  set(missing ${${out}})
+  foreach(item ${ARGN})
+    if(item MATCHES "/")
+      if(NOT EXISTS ${item})
+        list(APPEND missing ${item})
+      endif()
+    elseif(NOT ${item})
+      list(APPEND missing ${item})
+    endif()
+  endforeach()
+  set(${out} ${missing} PARENT_SCOPE)
+endfunction()
+
 option(FPSUM_WEB_PAGE "Build and install the web page where the WebAssembly toolchain is found" ON)
 set(FPSUM_WEB_PAGE_BUILT OFF)
 set(FPSUM_WEB_PAGE_DIR ${PROJECT_BINARY_DIR}/web-page)
@@ -22,16 +39,7 @@ find_package(Python3 COMPONENTS Interpreter)
 set(FPSUM_WASM_LIBRARIES /usr/lib/wasm32-wasi/libc.a /usr/lib/llvm-19/lib/wasm32-wasi/libc++.a
     /usr/lib/llvm-19/lib/wasm32-wasi/libc++abi.a /usr/lib/llvm-19/lib/clang/19/lib/wasi/libclang_rt.builtins-wasm32.a)
 set(missing "")
-foreach(tool FPSUM_WASM_CLANG FPSUM_WASM_LD Python3_EXECUTABLE)
-  if(NOT ${tool})
-    list(APPEND missing ${tool})
-  endif()
-endforeach()
-foreach(library ${FPSUM_WASM_LIBRARIES})
-  if(NOT EXISTS ${library})
-    list(APPEND missing ${library})
-  endif()
-endforeach()
+fpsum_append_missing(missing FPSUM_WASM_CLANG FPSUM_WASM_LD Python3_EXECUTABLE ${FPSUM_WASM_LIBRARIES})
 if(missing)
   list(JOIN missing ", " missing)
   message(NOTICE "fpsum: the web page is not built (${missing} not found): run scripts/setup-packages.sh web")

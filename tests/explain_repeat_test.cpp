@@ -14,18 +14,10 @@
 #include "explain/view/repeat_plot.hpp"
 #include "explain/view/repeat_text.hpp"
 #include "fpkernel/fp_mode.hpp"
+#include "mode_scope.hpp"
 
 namespace fpsum::explain {
 namespace {
-
-class FlushingMode {
- public:
-  FlushingMode() {
-    fpmode::set_startup_mode();
-    fpmode::enable_flush_and_denormals_are_zero();
-  }
-  ~FlushingMode() { fpmode::set_startup_mode(); }
-};
 
 RepeatRequest request_of(Format format, const char* x, const char* a, std::uint64_t count) {
   RepeatRequest request;
@@ -43,7 +35,7 @@ std::string digits(const Value& value) { return decimal_expansion(exact_from_par
 // The float counter stuck at 2^24, 0.1 added ten million times in double,
 // and bfloat16's 256 + 1, each with the words that say why.
 TEST(RepeatedSum, ClassicCasesAndTheirWords) {
-  FlushingMode mode;
+  const ModeScope mode(true);
   struct Case {
     Format format;
     const char* x;
@@ -80,7 +72,7 @@ TEST(RepeatedSum, ClassicCasesAndTheirWords) {
 // A count of 10^18 answers at once where s stops early; the compensated
 // loop says it was not run where its limit is passed and s and c still move.
 TEST(RepeatedSum, HugeCountsAnswerAtOnce) {
-  FlushingMode mode;
+  const ModeScope mode(true);
   const RepeatExplanation stuck = explain_repeat(request_of(Format::Single, "0", "1", 1000000000000000000ull));
   EXPECT_EQ(digits(stuck.naive), "16777216");
   EXPECT_NE(repeat_text(stuck, {}).find("the same sum compensated"), std::string::npos);
@@ -93,7 +85,7 @@ TEST(RepeatedSum, HugeCountsAnswerAtOnce) {
 
 // The picture holds the three sums and the stall, with finite coordinates.
 TEST(RepeatedSum, PictureOfTheRunningSums) {
-  FlushingMode mode;
+  const ModeScope mode(true);
   const std::string svg = repeat_plot_svg(request_of(Format::Single, "0", "1", 100000000));
   EXPECT_NE(svg.find("step 16777217: the plain sum stops growing"), std::string::npos);
   EXPECT_NE(svg.find("the compensated sum s + c"), std::string::npos);

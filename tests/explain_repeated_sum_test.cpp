@@ -22,6 +22,7 @@
 #include "explain/model/repeated_sum.hpp"
 #include "explain/model/small_formats.hpp"
 #include "fpkernel/fp_mode.hpp"
+#include "mode_scope.hpp"
 
 namespace fpsum::explain {
 namespace {
@@ -513,19 +514,10 @@ void check_case(const T& x, const T& a, std::uint64_t count, std::uint64_t seed,
   expect_error(sum.compensated_error, sum.compensated.final_value, exact, where + " compensated");
 }
 
-class ModeGuard {
- public:
-  explicit ModeGuard(bool dialogue) {
-    fpmode::set_startup_mode();
-    if (dialogue) fpmode::enable_flush_and_denormals_are_zero();
-  }
-  ~ModeGuard() { fpmode::set_startup_mode(); }
-};
-
 template <class T>
 void differential(const char* name, int cases) {
   for (const bool dialogue : {true, false}) {
-    const ModeGuard mode(dialogue);
+    const ModeScope mode(dialogue);
     CaseSource<T> source(0x5EED5u + (dialogue ? 1 : 0));
     for (int i = 0; i < cases; ++i) {
       const auto [x, a] = source.operands();

@@ -15,20 +15,12 @@
 #include "explain/view/explanation_text.hpp"
 #include "explain/view/verdict_text.hpp"
 #include "fpkernel/fp_mode.hpp"
+#include "mode_scope.hpp"
 
 namespace fpsum::explain {
 namespace {
 
 using i128 = __int128;
-
-class ModeScope {
- public:
-  explicit ModeScope(bool flushing) {
-    fpmode::set_startup_mode();
-    if (flushing) fpmode::enable_flush_and_denormals_are_zero();
-  }
-  ~ModeScope() { fpmode::set_startup_mode(); }
-};
 
 std::string hex_digits(u128 value) {
   std::string text;

@@ -17,19 +17,10 @@
 #include "explain/model/rounding.hpp"
 #include "explain/model/verdict.hpp"
 #include "fpkernel/fp_mode.hpp"
+#include "mode_scope.hpp"
 
 namespace fpsum::explain {
 namespace {
-
-// The dialogue's mode (or gradual underflow) for the duration of a test.
-class ModeScope {
- public:
-  explicit ModeScope(bool flushing) {
-    fpmode::set_startup_mode();
-    if (flushing) fpmode::enable_flush_and_denormals_are_zero();
-  }
-  ~ModeScope() { fpmode::set_startup_mode(); }
-};
 
 struct Case {
   Format format;

@@ -6,6 +6,7 @@
 
 import { FLUSH } from "fpsum/module.js";
 import { EXPONENT_BITS, parseLines } from "fpsum/bits_view.js";
+import { svgImage } from "fpsum/dom.js";
 
 const SVG_NAMESPACE = "http://www.w3.org/2000/svg";
 
@@ -54,14 +55,7 @@ export class PlotView {
     this.container.replaceChildren();
     this.message.textContent = reply.status === 0 ? "" : reply.errors.replace(/^fpsum-explain: /gm, "").trim();
     if (reply.status !== 0) return;
-    // Parsed by the HTML parser into an inert template: twice as fast as
-    // DOMParser and an import, which matters at every keystroke in x.
-    const template = this.document.createElement("template");
-    template.innerHTML = reply.output;
-    const svg = template.content.querySelector("svg");
-    svg.setAttribute("role", "img");
-    svg.setAttribute("aria-label", svg.querySelector("title")?.textContent ?? this.words.t("staircase"));
-    this.container.append(svg);
+    this.container.append(svgImage(this.document, reply.output, this.words.t("staircase")));
   }
 
   // A line across the picture at the a in use (ulp(x) for a = 0), where it

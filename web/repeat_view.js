@@ -8,7 +8,7 @@
 // (worker_client.js).
 
 import { FLUSH } from "fpsum/module.js";
-import { el } from "fpsum/dom.js";
+import { el, svgImage } from "fpsum/dom.js";
 import { SectionsView } from "fpsum/sections_view.js";
 import { ModuleWorker } from "fpsum/worker_client.js";
 
@@ -124,9 +124,6 @@ export class RepeatView {
   drawPlot(svgText) {
     this.plot.replaceChildren();
     if (!svgText || svgText.status !== 0) return;
-    const svg = new DOMParser().parseFromString(svgText.output, "image/svg+xml").documentElement;
-    svg.setAttribute("role", "img");
-    svg.setAttribute("aria-label", svg.querySelector("title")?.textContent ?? this.words.t("Running sum"));
-    this.plot.append(this.document.importNode(svg, true));
+    this.plot.append(svgImage(this.document, svgText.output, this.words.t("Running sum")));
   }
 }

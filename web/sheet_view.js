@@ -178,7 +178,8 @@ export class SheetView {
   show(reply) {
     const lines = reply.output.split("\n").filter((line) => line !== "");
     const complaints = reply.errors.split("\n").filter((line) => line !== "");
-    const warnings = complaints.filter((line) => this.isWarning(line)).length;
+    const isWarning = this.warningTest();
+    const warnings = complaints.filter(isWarning).length;
     const notRead = complaints.length - warnings;
     const rows = Math.max(0, lines.length - 1);
     const words = this.words;
@@ -200,13 +201,16 @@ export class SheetView {
     this.drawTable(lines.slice(0, SHOWN_ROWS + 1));
   }
 
-  // A warning ("NAME:LINE: warning: ...", in the module's language) comes
-  // with its row; any other complaint stands for a line not read.
-  isWarning(line) {
-    const place = /^\d+: /.exec(line.slice(this.name.length + 1));
-    if (!line.startsWith(this.name + ":") || !place) return false;
+  // Whether a complaint is a warning ("NAME:LINE: warning: ...", in the
+  // module's language), which comes with its row; any other complaint
+  // stands for a line not read. The prefix is looked up once a sheet.
+  warningTest() {
     const start = this.module.translate(["warning: {}: {}"])[0].split("{}")[0];
-    return line.startsWith(start, this.name.length + 1 + place[0].length);
+    const placeEnd = this.name.length + 1;
+    return (line) => {
+      const place = /^\d+: /.exec(line.slice(placeEnd));
+      return line.startsWith(this.name + ":") && place !== null && line.startsWith(start, placeEnd + place[0].length);
+    };
   }
 
   drawTable(lines) {

@@ -96,6 +96,11 @@ class MemoryStream {
   std::FILE* file_;
 };
 
+
+// The text's options, as --all-digits and --terse give them.
+explain::TextOptions text_options(unsigned flags) {
+  return {.all_digits = (flags & kAllDigits) != 0, .terse = (flags & kTerse) != 0};
+}
 }  // namespace
 
 Reply explain(Format format, std::string_view x, std::string_view a, unsigned flags) {
@@ -107,8 +112,7 @@ Reply explain(Format format, std::string_view x, std::string_view a, unsigned fl
   const explain::Explanation explanation = explain::explain(request);
   reply.output = (flags & kJson) != 0
                      ? explain::explanation_json(explanation)
-                     : explain::explanation_text(explanation, {.all_digits = (flags & kAllDigits) != 0,
-                                                               .terse = (flags & kTerse) != 0});
+                     : explain::explanation_text(explanation, text_options(flags));
   return reply;
 }
 
@@ -173,8 +177,7 @@ Reply repeat(Format format, std::string_view x, std::string_view a, std::string_
   const explain::RepeatExplanation explanation = explain::explain_repeat(request);
   reply.output = (flags & kJson) != 0
                      ? explain::repeat_json(explanation)
-                     : explain::repeat_text(explanation, {.all_digits = (flags & kAllDigits) != 0,
-                                                          .terse = (flags & kTerse) != 0});
+                     : explain::repeat_text(explanation, text_options(flags));
   return reply;
 }
 

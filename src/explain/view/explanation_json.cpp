@@ -208,14 +208,8 @@ std::string explanation_json(const Explanation& explanation) {
   std::string out;
   JsonWriter json(out);
   const ExperimentFacts& facts = explanation.facts;
-  const FormatShape shape = shape_of(facts.result.x.format);
   json.begin_object();
-  json.string("format", shape.name);
-  json.string("ieee", shape.ieee_name);
-  json.number("p", shape.precision_bits);
-  json.number("exponent_bits", shape.exponent_bits);
-  json.boolean("flush_asked", explanation.flushing_asked);
-  json.boolean("flush_to_zero", facts.flushing);
+  format_members(json, facts.result.x.format, explanation.flushing_asked, facts.flushing);
   operands(json, explanation);
   ulp_and_neighbours(json, explanation);
   rounding(json, explanation);

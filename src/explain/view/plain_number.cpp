@@ -3,6 +3,7 @@
 #include "explain/view/plain_number.hpp"
 
 #include "decimal/decimal_digits.hpp"
+#include "explain/view/integer_text.hpp"
 #include "explain/view/shortest_text.hpp"
 
 namespace fpsum::explain {
@@ -12,15 +13,6 @@ namespace {
 // values apart. The cut digits and what lies beyond them round in one step
 // (within the fast converter's 36 digits).
 constexpr int kQuadDigits = 36;
-
-std::string integer_text(u128 value) {
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
-    value /= 10;
-  } while (value != 0);
-  return digits;
-}
 
 // "e" and the power of ten as %+d writes it (quad's run from -4966 to
 // 4932), by hand: snprintf cost more than the digits.

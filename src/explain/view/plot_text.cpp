@@ -5,24 +5,16 @@
 #include <string>
 
 #include "decimal/binary_parts.hpp"
+#include "explain/view/integer_text.hpp"
 
 namespace fpsum::explain {
 namespace {
 
 constexpr int kMostFractionDigits = 8;  // 2^-8 = 0.00390625 is already too long
 
-std::string digits(u128 value) {
-  std::string text;
-  do {
-    text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
-    value /= 10;
-  } while (value != 0);
-  return text;
-}
-
 std::string power_form(u128 multiple, int power) {
   const std::string two = "2^" + std::to_string(power);
-  return multiple == 1 ? two : digits(multiple) + "\u00b7" + two;
+  return multiple == 1 ? two : integer_text(multiple) + "\u00b7" + two;
 }
 
 }  // namespace
@@ -36,15 +28,15 @@ std::string plain_number(u128 multiple, int power) {
   const int length = decimal::bit_length(multiple);
   std::string plain;
   if (power >= 0 && length + power <= 64) {
-    plain = digits(multiple << power);
+    plain = integer_text(multiple << power);
   } else if (power < 0 && -power <= kMostFractionDigits) {
     const int places = -power;
     const u128 whole = multiple >> places;
     u128 fraction = multiple & ((u128{1} << places) - 1);
     for (int i = 0; i < places; ++i) fraction *= 5;  // now the digits after the point
-    std::string after = digits(fraction);
+    std::string after = integer_text(fraction);
     after.insert(0, static_cast<std::size_t>(places) - after.size(), '0');
-    plain = digits(whole) + "." + after;
+    plain = integer_text(whole) + "." + after;
   }
   if (!plain.empty() && plain.size() <= kPlainLength) return plain;
   return power_form(multiple, power);

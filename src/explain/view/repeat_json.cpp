@@ -102,14 +102,8 @@ void repeat_members(JsonWriter& json, const RepeatExplanation& explanation) {
 std::string repeat_json(const RepeatExplanation& explanation) {
   std::string out;
   JsonWriter json(out);
-  const FormatShape shape = shape_of(explanation.x.format);
   json.begin_object();
-  json.string("format", shape.name);
-  json.string("ieee", shape.ieee_name);
-  json.number("p", shape.precision_bits);
-  json.number("exponent_bits", shape.exponent_bits);
-  json.boolean("flush_asked", explanation.flushing_asked);
-  json.boolean("flush_to_zero", explanation.flushing);
+  format_members(json, explanation.x.format, explanation.flushing_asked, explanation.flushing);
   json.begin_object("x");
   value_members(json, explanation.x);
   json.string("typed", explanation.x_text);

@@ -34,6 +34,16 @@ std::string_view kind_of(const Value& value) {
 
 }  // namespace
 
+void format_members(JsonWriter& json, Format format, bool flush_asked, bool flushing) {
+  const FormatShape shape = shape_of(format);
+  json.string("format", shape.name);
+  json.string("ieee", shape.ieee_name);
+  json.number("p", shape.precision_bits);
+  json.number("exponent_bits", shape.exponent_bits);
+  json.boolean("flush_asked", flush_asked);
+  json.boolean("flush_to_zero", flushing);
+}
+
 // The members every value has.
 void value_members(JsonWriter& json, const Value& value) {
   const BitFields fields = fields_of(value);

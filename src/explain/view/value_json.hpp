@@ -8,6 +8,10 @@
 
 namespace fpsum::explain {
 
+// The format and the mode an object speaks of, as its first members:
+// format, ieee, p, exponent_bits, flush_asked, flush_to_zero.
+void format_members(JsonWriter& json, Format format, bool flush_asked, bool flushing);
+
 // A value's members in JSON: bits (hexadecimal), kind (normal, subnormal,
 // zero, infinity, nan), sign, biased_exponent, fraction (binary), exact
 // (every decimal digit, or Infinity, -Infinity, NaN), hex (or null) and
