@@ -12,14 +12,13 @@
 #include "explain/model/explanation.hpp"
 #include "explain/model/number_argument.hpp"
 #include "explain/view/explanation_text.hpp"
-#include "fpkernel/fp_mode.hpp"
+#include "mode_scope.hpp"
 
 namespace fpsum::explain {
 
 inline std::string explanation_of(Format format, const std::string& x, const std::string& a, bool flushing,
                                   const TextOptions& options) {
-  fpmode::set_startup_mode();
-  if (flushing) fpmode::enable_flush_and_denormals_are_zero();
+  const ModeScope mode(flushing);
   ExplainRequest request;
   request.x_text = x;
   request.a_text = a;
@@ -27,9 +26,7 @@ inline std::string explanation_of(Format format, const std::string& x, const std
   std::string error;
   EXPECT_TRUE(read_number(x, format, request.x, error)) << error;
   EXPECT_TRUE(read_number(a, format, request.typed_a, error)) << error;
-  const std::string text = explanation_text(explain(request), options);
-  fpmode::set_startup_mode();
-  return text;
+  return explanation_text(explain(request), options);
 }
 
 inline std::vector<std::string> lines_of(const std::string& text) {
